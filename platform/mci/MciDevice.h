@@ -1,0 +1,31 @@
+#pragma once
+// The contract between the command interface and a device driver.
+//
+// - The interface creates a driver object for each accepted open request of its type and calls
+//   open() once. A nonzero answer discards the object.
+// - Every later command of that device arrives through command(), always on the thread that
+//   sends commands (the GUI thread). It must return within milliseconds: a driver never waits
+//   on the sound system or on a slow read there; such work runs on the driver's own threads.
+// - Commands with flag::Notify post their completion notice with mci::postNotice; a notice
+//   still pending when a later command takes over is posted as Superseded or Aborted.
+// - After a Close that answers 0 the interface destroys the object; the destructor must stop
+//   every thread of the driver.
+
+#include <functional>
+#include <memory>
+
+#include "platform/mci/MciParams.h"
+#include "platform/mci/MciTypes.h"
+
+namespace mci {
+
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual ErrorCode open(DeviceId id, Flags flags, OpenParams& params) = 0;
+    virtual ErrorCode command(Command command, Flags flags, ParamBlock& params) = 0;
+};
+
+using DeviceFactory = std::function<std::unique_ptr<Device>()>;
+
+}  // namespace mci

@@ -1,0 +1,23 @@
+#pragma once
+// The receiver of completion notices. A notice is always delivered on the GUI thread, through
+// Qt's event loop, whatever thread the device posts it from; a receiver deleted in between
+// simply gets nothing.
+
+#include <QObject>
+#include <QPointer>
+
+#include "platform/mci/MciTypes.h"
+
+namespace mci {
+
+class NotifyReceiver : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void mciNotify(DeviceId device, NotifyCode code) = 0;
+};
+
+// Thread-safe. Queues the notice for delivery on the application's thread.
+void postNotice(const QPointer<NotifyReceiver>& receiver, DeviceId device, NotifyCode code);
+
+}  // namespace mci

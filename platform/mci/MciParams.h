@@ -1,0 +1,61 @@
+#pragma once
+// Parameter blocks of the commands. Each command takes the block named beside it; a device
+// writes its answers (device id, status values) back into the block.
+
+#include <QPointer>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/MciTypes.h"
+
+namespace mci {
+
+using Callback = QPointer<NotifyReceiver>;
+
+struct OpenParams {  // Command::Open
+    Callback callback;
+    DeviceId deviceId = 0;   // out: the new device's identifier
+    std::string deviceType;  // with flag::OpenType, e.g. "CDAudio"
+    std::string element;     // with flag::OpenElement: a drive or disc image path
+    std::string alias;       // with flag::OpenAlias
+};
+
+struct GenericParams {  // Close, Pause, Resume, Stop
+    Callback callback;
+};
+
+struct PlayParams {  // Command::Play
+    Callback callback;
+    std::uint32_t from = 0;  // with flag::From, in the current time format
+    std::uint32_t to = 0;    // with flag::To
+};
+
+struct SeekParams {  // Command::Seek
+    Callback callback;
+    std::uint32_t to = 0;  // with flag::To
+};
+
+struct StatusParams {  // Command::Status
+    Callback callback;
+    std::uint32_t returnValue = 0;  // out
+    StatusItem item = StatusItem::Mode;
+    std::uint32_t track = 0;  // with flag::Track
+};
+
+struct SetParams {  // Command::Set
+    Callback callback;
+    std::uint32_t timeFormat = 0;  // with flag::SetTimeFormat
+};
+
+struct GetDevCapsParams {  // Command::GetDevCaps
+    Callback callback;
+    std::uint32_t returnValue = 0;  // out
+    DevCapsItem item = DevCapsItem::HasVideo;
+};
+
+using ParamBlock = std::variant<OpenParams, GenericParams, PlayParams, SeekParams, StatusParams,
+                                SetParams, GetDevCapsParams>;
+
+}  // namespace mci

@@ -1,0 +1,97 @@
+#pragma once
+// The media-control command interface: commands, flags, items and the numeric values that
+// devices report. Values that callers decode (modes, time formats) keep the numbers that the
+// media component's mapping expects, so the mode arithmetic "low byte minus 12" holds.
+
+#include <cstdint>
+
+namespace mci {
+
+using DeviceId = std::uint32_t;   // 0 means "no device"; the open request is sent to 0
+using ErrorCode = std::uint32_t;  // 0 means success
+
+enum class Command : std::uint8_t {
+    Open,
+    Close,
+    Play,
+    Pause,
+    Resume,
+    Stop,
+    Seek,
+    Status,
+    Set,
+    GetDevCaps,
+};
+
+// Bit flags of a command. Not every flag applies to every command.
+namespace flag {
+inline constexpr std::uint32_t Notify = 1u << 0;  // return at once, post a completion notice
+inline constexpr std::uint32_t Wait = 1u << 1;    // return when the device has finished
+inline constexpr std::uint32_t From = 1u << 2;    // PlayParams::from is valid
+inline constexpr std::uint32_t To = 1u << 3;      // PlayParams::to / SeekParams::to is valid
+inline constexpr std::uint32_t OpenType = 1u << 8;
+inline constexpr std::uint32_t OpenElement = 1u << 9;
+inline constexpr std::uint32_t OpenShareable = 1u << 10;
+inline constexpr std::uint32_t OpenAlias = 1u << 11;
+inline constexpr std::uint32_t SeekToStart = 1u << 12;
+inline constexpr std::uint32_t SeekToEnd = 1u << 13;
+inline constexpr std::uint32_t StatusItem = 1u << 14;
+inline constexpr std::uint32_t Track = 1u << 15;  // StatusParams::track is valid
+inline constexpr std::uint32_t SetTimeFormat = 1u << 16;
+inline constexpr std::uint32_t GetDevCapsItem = 1u << 17;
+}  // namespace flag
+using Flags = std::uint32_t;
+
+enum class StatusItem : std::uint32_t {
+    Length = 1,
+    Position = 2,
+    NumberOfTracks = 3,
+    Mode = 4,
+    MediaPresent = 5,
+    TimeFormat = 6,
+    Ready = 7,
+    CurrentTrack = 8,
+};
+
+enum class DevCapsItem : std::uint32_t {
+    CanRecord = 1,
+    HasAudio = 2,
+    HasVideo = 3,
+    DeviceType = 4,
+    UsesFiles = 5,
+    CompoundDevice = 6,
+    CanEject = 7,
+    CanPlay = 8,
+    CanSave = 9,
+};
+
+// Device modes as reported by StatusItem::Mode.
+namespace mode {
+inline constexpr std::uint32_t NotReady = 524;
+inline constexpr std::uint32_t Stop = 525;
+inline constexpr std::uint32_t Play = 526;
+inline constexpr std::uint32_t Record = 527;
+inline constexpr std::uint32_t Seek = 528;
+inline constexpr std::uint32_t Pause = 529;
+inline constexpr std::uint32_t Open = 530;
+}  // namespace mode
+
+// Time formats for StatusItem::TimeFormat and SetParams::timeFormat.
+namespace timeformat {
+inline constexpr std::uint32_t Milliseconds = 0;
+inline constexpr std::uint32_t Msf = 2;    // minutes, seconds, frames from the start of the disc
+inline constexpr std::uint32_t Tmsf = 10;  // track, minutes, seconds, frames
+}  // namespace timeformat
+
+// Completion notice codes.
+enum class NotifyCode : std::uint8_t {
+    Successful = 1,
+    Superseded = 2,
+    Aborted = 4,
+    Failure = 8,
+};
+
+// A CD frame (sector) is 1/75 s.
+inline constexpr std::uint32_t kFramesPerSecond = 75;
+
+}  // namespace mci

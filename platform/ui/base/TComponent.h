@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/TObject.h"
+#include "platform/ui/base/TObject.h"
 
 class TComponent : public TObject {
 public:

@@ -1,4 +1,4 @@
-#include "platform/ui/Exceptions.h"
+#include "platform/ui/base/Exceptions.h"
 
 #include <utility>
 

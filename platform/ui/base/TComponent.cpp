@@ -1,4 +1,4 @@
-#include "platform/ui/TComponent.h"
+#include "platform/ui/base/TComponent.h"
 
 TComponent::~TComponent() {
     releaseComponentsWhere([](const TComponent&) { return true; });

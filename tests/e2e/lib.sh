@@ -1,0 +1,80 @@
+# Shared set-up for end-to-end tests of the real player: a private X server (Xvfb) with a small
+# window manager, an optional private sound server with a null sink, and helpers to find
+# windows, press keys and wait for the player to end. Source it; everything started here is
+# stopped when the test script exits.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d /tmp/rizur-e2e.XXXXXX)
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
+E2E_PIDS=()
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on the first free display and a window manager on it.
+start_display() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+    if [ "${E2E_NO_WM:-}" != 1 ] && command -v openbox >/dev/null; then
+        openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+        E2E_PIDS+=($!)
+        sleep 0.3
+    fi
+}
+
+# Starts a private PulseAudio daemon with a null sink "nul"; ALSA's default device reaches it.
+start_sound() {
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+        --load="module-null-sink sink_name=nul rate=44100" \
+        --load=module-native-protocol-unix >"$E2E_TMP/pulse.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+    pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+}
+
+# Waits up to $2 seconds (default 10) for a window whose name matches the regex $1; prints
+# its id.
+wait_window() {
+    local id
+    for _ in $(seq $((${2:-10} * 10))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+window_exists() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+press() {  # press WINDOW KEY
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+    xdotool key --clearmodifiers "$2"
+}
+
+# Waits up to $2 seconds for process $1 to end; prints its exit code.
+wait_exit() {
+    local pid=$1
+    for _ in $(seq $((${2:-10} * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the player did not end"; }
+    local rc=0
+    wait "$pid" || rc=$?
+    echo "$rc"
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A disc that cannot be opened: the start-up failure box shows, the player window never does,
+# and after OK the program ends with exit code 1.
+source "$(dirname "$0")/lib.sh"
+player=$1
+start_display
+
+check_failed_start() {
+    "$player" "$@" >"$E2E_TMP/player.log" 2>&1 &
+    local pid=$!
+    local box
+    box=$(wait_window '^Application Error$' 15) || fail "no start-up failure box for: $*"
+    window_exists '^Duvor Dored$' && fail "the player window showed behind the failure box"
+    press "$box" Return
+    local rc
+    rc=$(wait_exit "$pid" 10)
+    [ "$rc" = 1 ] || fail "exit code $rc, expected 1, for: $*"
+    window_exists '^Duvor Dored$' && fail "the player window showed after the failure box"
+    echo "ok: failed start for: ${*:-(default drive)}"
+}
+
+check_failed_start "$E2E_TMP/no-such-disc.cue"
+if ! ls /dev/sr* /dev/cdrom >/dev/null 2>&1; then
+    check_failed_start   # no drive on this machine
+fi

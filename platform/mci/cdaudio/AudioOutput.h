@@ -1,0 +1,50 @@
+#pragma once
+// The sound output: where the played PCM goes, 44.1 kHz, 16-bit, stereo, interleaved.
+//
+// Contract of every backend:
+// - The output pulls. Between start() and stop() it calls the render function, from a thread
+//   of its own (or, for a test output, from the thread that moves its clock), for exactly
+//   `frames` frames. Render never blocks for long and always fills the whole buffer; it
+//   answers how many frames at the front are sound and whether a shortfall was an underrun
+//   (more sound is coming) rather than the end.
+// - start() and stop() are called from one control thread, never the GUI thread, never at the
+//   same time. start() may take a while (it opens the device); it answers an empty string on
+//   success and the sound system's reason otherwise.
+// - When stop() returns, render is not running and is not called again before the next
+//   start(). Frames handed over but not yet heard are dropped.
+// - latencyFrames() is the time from a render call to the speaker, in frames; it is valid after
+//   a successful start() and may be read from any thread.
+// - If the device fails while started, the output calls the failure function once, from any
+//   thread, with the reason; its owner then calls stop().
+// - The destructor stops the output if it runs.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace cdaudio {
+
+struct Rendered {
+    std::size_t frames = 0;  // frames of sound at the front; silence follows
+    bool underrun = false;   // the shortfall is a gap, not the end of the sound
+};
+
+class AudioOutput {
+public:
+    using Render = std::function<Rendered(std::int16_t* samples, std::size_t frames)>;
+    using Failure = std::function<void(const std::string& reason)>;
+
+    virtual ~AudioOutput() = default;
+    virtual std::string start(Render render, Failure onFailure) = 0;
+    virtual void stop() = 0;
+    virtual std::int64_t latencyFrames() const = 0;
+};
+
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
+
+// The system's default output through PortAudio.
+std::unique_ptr<AudioOutput> makePortAudioOutput();
+
+}  // namespace cdaudio

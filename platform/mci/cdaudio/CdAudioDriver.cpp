@@ -1,0 +1,17 @@
+#include "platform/mci/cdaudio/CdAudioDriver.h"
+
+#include "platform/mci/Mci.h"
+#include "platform/mci/cdaudio/CdAudioDevice.h"
+
+void registerCdAudioDriver() {
+    cdaudio::registerCdAudioDriver(cdaudio::makePortAudioOutput);
+}
+
+namespace cdaudio {
+
+void registerCdAudioDriver(AudioOutputFactory output) {
+    mci::registerDeviceType("CDAudio",
+                            [output] { return std::make_unique<CdAudioDevice>(output); });
+}
+
+}  // namespace cdaudio

@@ -1,0 +1,14 @@
+#pragma once
+// Disc images described by a cue sheet: BINARY files of raw sectors and WAVE files, one file
+// for the whole disc or one per track, with INDEX 00 and PREGAP pregaps.
+
+#include <filesystem>
+
+#include "platform/mci/cdaudio/DiscSource.h"
+
+namespace cdaudio {
+
+// Opens the sheet and every file it names, and checks them against each other.
+OpenedSource openCueSheet(const std::filesystem::path& sheet);
+
+}  // namespace cdaudio

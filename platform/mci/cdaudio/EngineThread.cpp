@@ -1,0 +1,158 @@
+// The engine's own thread: it opens and closes the sound output, reads the disc ahead of it,
+// ends a play once its last frame has been heard, and watches a drive for disc changes. It
+// holds the mutex only between these steps, never while it reads or talks to the output.
+
+#include <chrono>
+#include <vector>
+
+#include "platform/mci/MciErrors.h"
+#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/cdaudio/PlaybackEngine.h"
+
+namespace cdaudio {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Sectors per read: small enough that a stop is honoured quickly, large enough to be cheap.
+constexpr std::int64_t kChunkSectors = 8;
+constexpr std::int64_t kChunkFrames = kChunkSectors * kFramesPerSector;
+// Reads that may fail one after the other (each skipped as silence) before play gives up.
+constexpr int kMaxFailedReads = 10;
+constexpr auto kMediaCheckInterval = 1s;
+
+}  // namespace
+
+void PlaybackEngine::run() {
+    Lock lock(mutex_);
+    while (!quit_) {
+        if (syncOutput(lock) || finishIfHeard() || readAhead(lock)) continue;
+        watchMedia(lock);
+        if (quit_) break;
+        wake_.wait_for(lock, mode_ == DiscMode::Playing ? 20ms : 500ms);
+    }
+}
+
+// Starts the output when a play begins and stops it when none runs, and takes a failure that
+// the output reported. Answers whether it did anything.
+bool PlaybackEngine::syncOutput(Lock& lock) {
+    if (outputFailure_) {
+        const std::string reason = *outputFailure_;
+        outputFailure_.reset();
+        lock.unlock();
+        if (output_) output_->stop();
+        output_.reset();
+        lock.lock();
+        outputRunning_ = false;
+        if (sessionActive_) failSession(DiscMode::Stopped);
+        return true;
+    }
+    const bool wanted = sessionActive_;
+    if (wanted == outputRunning_) return false;
+    lock.unlock();
+    std::string problem;
+    if (wanted) {
+        if (!output_ && outputFactory_) output_ = outputFactory_();
+        problem = !output_
+                      ? "no sound output"
+                      : output_->start([this](std::int16_t* out,
+                                              std::size_t frames) { return render(out, frames); },
+                                       [this](const std::string& reason) {
+                                           std::lock_guard guard(mutex_);
+                                           outputFailure_ = reason;
+                                           wake_.notify_all();
+                                       });
+    } else {
+        output_->stop();
+    }
+    lock.lock();
+    outputRunning_ = wanted && problem.empty();
+    if (outputRunning_) latency_ = output_->latencyFrames();
+    if (!problem.empty()) {
+        mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
+        if (sessionActive_) failSession(DiscMode::Stopped);
+    }
+    return true;
+}
+
+bool PlaybackEngine::finishIfHeard() {
+    if (!sessionActive_ || !session_.readerDone() || !session_.finished(latency_)) return false;
+    endSession(DiscMode::Stopped, session_.to);
+    notify(mci::NotifyCode::Successful);
+    return true;
+}
+
+// Reads the next few sectors of the play into the ring when it has room.
+bool PlaybackEngine::readAhead(Lock& lock) {
+    if (!sessionActive_ || session_.readerDone() ||
+        ring_.space() < static_cast<std::size_t>(kChunkFrames))
+        return false;
+    const std::int64_t first = session_.frameAt(session_.read);
+    std::int64_t count = std::min(kChunkFrames, session_.total - session_.read);
+    for (const DiscToc::Range& r : session_.ranges)
+        if (first >= r.from && first < r.to) count = std::min(count, r.to - first);
+    const auto lsn = static_cast<std::int32_t>(first / kFramesPerSector);
+    const auto sectors =
+        static_cast<int>((first + count + kFramesPerSector - 1) / kFramesPerSector - lsn);
+    const std::uint64_t id = session_.id;
+    lock.unlock();
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(sectors) * kBytesPerSector);
+    const ReadStatus status = source_->readAudio(lsn, sectors, data.data());
+    lock.lock();
+    storeRead(status, id, first - lsn * kFramesPerSector, count, data.data());
+    return true;
+}
+
+void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
+                               std::int64_t count, const std::uint8_t* data) {
+    if (!sessionActive_ || session_.id != id) return;
+    if (status == ReadStatus::NoMedia) return failSession(DiscMode::NotReady);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count) * 2, 0);
+    if (status == ReadStatus::Ok) {
+        const std::uint8_t* in = data + skip * 4;
+        for (std::int16_t& s : samples) {
+            s = static_cast<std::int16_t>(in[0] | in[1] << 8);
+            in += 2;
+        }
+        session_.failedReads = 0;
+    } else if (++session_.failedReads > kMaxFailedReads) {
+        return failSession(DiscMode::Stopped);
+    }
+    // A sector that cannot be read is played as silence, so the position keeps its pace.
+    ring_.push(samples.data(), static_cast<std::size_t>(count));
+    session_.read += count;
+}
+
+void PlaybackEngine::failSession(DiscMode mode) {
+    endSession(mode, positionLocked());
+    notify(mci::NotifyCode::Failure);
+}
+
+// A drive is asked about its disc now and then; an image never changes.
+void PlaybackEngine::watchMedia(Lock& lock) {
+    if (!source_->isDrive()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastMediaCheck_ < kMediaCheckInterval) return;
+    lastMediaCheck_ = now;
+    const bool wasReady = ready();
+    lock.unlock();
+    const MediaCheck check = source_->checkMedia();
+    SourceError error;
+    DiscToc toc;
+    const bool reread = check.state == MediaState::Present && (check.changed || !wasReady);
+    if (reread) toc = source_->readToc(error);
+    lock.lock();
+    const DiscMode gone = check.state == MediaState::TrayOpen ? DiscMode::Open : DiscMode::NotReady;
+    if (check.state != MediaState::Present || (reread && (error.code != 0 || !toc.hasAudio()))) {
+        if (sessionActive_) return failSession(gone);
+        mode_ = check.state == MediaState::Present ? DiscMode::NotReady : gone;
+        return;
+    }
+    if (!reread) return;
+    if (sessionActive_) failSession(DiscMode::Stopped);
+    toc_ = std::make_shared<const DiscToc>(std::move(toc));
+    mode_ = DiscMode::Stopped;
+    position_ = toc_->startFrame();
+}
+
+}  // namespace cdaudio

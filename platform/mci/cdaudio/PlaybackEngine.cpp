@@ -1,0 +1,149 @@
+#include "platform/mci/cdaudio/PlaybackEngine.h"
+
+#include <algorithm>
+
+#include "platform/mci/MciErrors.h"
+#include "platform/mci/MciNotifyReceiver.h"
+
+namespace cdaudio {
+namespace {
+
+// The reader keeps up to this much sound ahead of the output: enough to ride out a slow read.
+constexpr std::size_t kRingFrames = 3 * kSampleRate;
+
+}  // namespace
+
+PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
+                               AudioOutputFactory output, mci::DeviceId device)
+    : device_(device),
+      source_(std::move(source)),
+      outputFactory_(std::move(output)),
+      position_(toc.startFrame()),
+      toc_(std::make_shared<const DiscToc>(std::move(toc))),
+      ring_(kRingFrames) {
+    thread_ = std::thread([this] { run(); });
+}
+
+PlaybackEngine::~PlaybackEngine() {
+    {
+        std::lock_guard lock(mutex_);
+        if (sessionActive_) endSession(DiscMode::Stopped, positionLocked());
+        notify(mci::NotifyCode::Aborted);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    // The output may still be calling render from its own thread until it is stopped.
+    if (output_) output_->stop();
+}
+
+EngineState PlaybackEngine::state() {
+    std::lock_guard lock(mutex_);
+    return {mode_, positionLocked(), toc_};
+}
+
+std::int64_t PlaybackEngine::positionLocked() const {
+    if (!sessionActive_) return position_;
+    return session_.frameAt(session_.heard(latency_));
+}
+
+mci::ErrorCode PlaybackEngine::play(std::optional<std::int64_t> from,
+                                    std::optional<std::int64_t> to,
+                                    std::optional<mci::Callback> notify) {
+    std::lock_guard lock(mutex_);
+    if (!ready()) return mci::error::DeviceNotReady;
+    const std::int64_t end = to.value_or(toc_->endFrame());
+    // Play while playing, with nothing new to say, goes on without a break in the sound.
+    if (sessionActive_ && !from && end == session_.to) {
+        replaceNotice(std::move(notify), mci::NotifyCode::Superseded);
+        return mci::error::None;
+    }
+    const std::int64_t start = from.value_or(positionLocked());
+    if (end < start) return mci::error::OutOfRange;
+    replaceNotice(std::move(notify), mci::NotifyCode::Superseded);
+    startSession(start, end);
+    return mci::error::None;
+}
+
+mci::ErrorCode PlaybackEngine::pause() {
+    std::lock_guard lock(mutex_);
+    if (!ready()) return mci::error::DeviceNotReady;
+    if (mode_ != DiscMode::Playing) return mci::error::None;
+    pausedUntil_ = session_.to;
+    endSession(DiscMode::Paused, positionLocked());
+    notify(mci::NotifyCode::Aborted);
+    return mci::error::None;
+}
+
+mci::ErrorCode PlaybackEngine::resume(std::optional<mci::Callback> notify) {
+    std::lock_guard lock(mutex_);
+    if (!ready()) return mci::error::DeviceNotReady;
+    if (mode_ != DiscMode::Paused) return mci::error::UnsupportedFunction;
+    replaceNotice(std::move(notify), mci::NotifyCode::Superseded);
+    startSession(position_, pausedUntil_);
+    return mci::error::None;
+}
+
+mci::ErrorCode PlaybackEngine::stop() {
+    std::lock_guard lock(mutex_);
+    if (!ready()) return mci::error::DeviceNotReady;
+    if (mode_ == DiscMode::Playing || mode_ == DiscMode::Paused)
+        endSession(DiscMode::Stopped, positionLocked());
+    notify(mci::NotifyCode::Aborted);
+    return mci::error::None;
+}
+
+mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
+    std::lock_guard lock(mutex_);
+    if (!ready()) return mci::error::DeviceNotReady;
+    endSession(DiscMode::Stopped, frame);
+    notify(mci::NotifyCode::Aborted);
+    return mci::error::None;
+}
+
+void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
+    session_ = PlaySession(nextSession_++, *toc_, from, to);
+    sessionActive_ = true;
+    ring_.clear();
+    mode_ = DiscMode::Playing;
+    wake_.notify_all();
+}
+
+void PlaybackEngine::endSession(DiscMode mode, std::int64_t position) {
+    sessionActive_ = false;
+    ring_.clear();
+    mode_ = mode;
+    position_ = position;
+    wake_.notify_all();
+}
+
+void PlaybackEngine::notify(mci::NotifyCode code) {
+    if (pending_) mci::postNotice(*pending_, device_, code);
+    pending_.reset();
+}
+
+void PlaybackEngine::replaceNotice(std::optional<mci::Callback> next, mci::NotifyCode previous) {
+    notify(previous);
+    pending_ = std::move(next);
+}
+
+Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
+    Rendered result;
+    {
+        std::lock_guard lock(mutex_);
+        if (sessionActive_) {
+            result.frames = ring_.pop(out, frames);
+            session_.taken += static_cast<std::int64_t>(result.frames);
+            const auto silent = static_cast<std::int64_t>(frames - result.frames);
+            if (session_.readerDone())
+                session_.tail += silent;
+            else
+                result.underrun = silent > 0;
+        }
+    }
+    std::fill(out + result.frames * 2, out + frames * 2, std::int16_t{0});
+    wake_.notify_one();
+    return result;
+}
+
+}  // namespace cdaudio

@@ -1,0 +1,100 @@
+#pragma once
+// The player behind a CD-audio device: its state (mode, position, table of contents), the
+// thread that reads the disc ahead into a ring buffer, and the sound output that drains it.
+//
+// Every public call is thread-safe and returns at once: the GUI thread only changes the state
+// under the mutex and wakes the engine's thread, which does the slow work (reading the disc,
+// opening and closing the output, watching a drive for a new disc).
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/mci/MciParams.h"
+#include "platform/mci/cdaudio/AudioOutput.h"
+#include "platform/mci/cdaudio/DiscSource.h"
+#include "platform/mci/cdaudio/PlaySession.h"
+#include "platform/mci/cdaudio/SampleRing.h"
+
+namespace cdaudio {
+
+enum class DiscMode { NotReady, Open, Stopped, Playing, Paused };
+
+struct EngineState {
+    DiscMode mode = DiscMode::NotReady;
+    std::int64_t position = 0;  // frames from LSN 0: what the listener hears now
+    std::shared_ptr<const DiscToc> toc;
+};
+
+class PlaybackEngine {
+public:
+    PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc, AudioOutputFactory output,
+                   mci::DeviceId device);
+    ~PlaybackEngine();
+    PlaybackEngine(const PlaybackEngine&) = delete;
+    PlaybackEngine& operator=(const PlaybackEngine&) = delete;
+
+    EngineState state();
+
+    // Positions are frames from LSN 0, already checked against the table of contents. Without
+    // `from` play goes on from the current position; without `to` it plays to the end of the
+    // disc. The notice (if any) comes when the play ends or something else takes over.
+    mci::ErrorCode play(std::optional<std::int64_t> from, std::optional<std::int64_t> to,
+                        std::optional<mci::Callback> notify);
+    mci::ErrorCode pause();
+    mci::ErrorCode resume(std::optional<mci::Callback> notify);
+    mci::ErrorCode stop();
+    mci::ErrorCode seek(std::int64_t frame);
+
+private:
+    using Lock = std::unique_lock<std::mutex>;
+
+    // Guarded by mutex_.
+    bool ready() const { return mode_ != DiscMode::NotReady && mode_ != DiscMode::Open; }
+    std::int64_t positionLocked() const;
+    void startSession(std::int64_t from, std::int64_t to);
+    void endSession(DiscMode mode, std::int64_t position);
+    void notify(mci::NotifyCode code);
+    void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous);
+    Rendered render(std::int16_t* out, std::size_t frames);
+
+    // The engine's thread (EngineThread.cpp).
+    void run();
+    bool syncOutput(Lock& lock);
+    bool readAhead(Lock& lock);
+    void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
+                   const std::uint8_t* data);
+    bool finishIfHeard();
+    void watchMedia(Lock& lock);
+    void failSession(DiscMode mode);
+
+    const mci::DeviceId device_;
+    std::unique_ptr<DiscSource> source_;  // used by the engine's thread only, after start
+    AudioOutputFactory outputFactory_;
+    std::unique_ptr<AudioOutput> output_;  // engine's thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    DiscMode mode_ = DiscMode::Stopped;
+    std::int64_t position_ = 0;     // while not playing
+    std::int64_t pausedUntil_ = 0;  // the end of the play that a pause interrupted
+    std::shared_ptr<const DiscToc> toc_;
+    std::optional<mci::Callback> pending_;  // the receiver of the running play's notice
+    PlaySession session_;
+    bool sessionActive_ = false;
+    std::uint64_t nextSession_ = 1;
+    SampleRing ring_;
+    std::int64_t latency_ = 0;
+    bool outputRunning_ = false;
+    std::optional<std::string> outputFailure_;
+    bool quit_ = false;
+    std::chrono::steady_clock::time_point lastMediaCheck_;  // engine's thread only
+
+    std::thread thread_;
+};
+
+}  // namespace cdaudio

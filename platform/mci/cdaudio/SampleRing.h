@@ -1,0 +1,31 @@
+#pragma once
+// A fixed-size ring of stereo 16-bit frames between the disc reader and the sound output. It
+// does no locking of its own: its owner guards it.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace cdaudio {
+
+class SampleRing {
+public:
+    explicit SampleRing(std::size_t capacityFrames) : samples_(capacityFrames * 2) {}
+
+    std::size_t size() const { return size_; }
+    std::size_t space() const { return capacity() - size_; }
+    std::size_t capacity() const { return samples_.size() / 2; }
+    void clear() { head_ = size_ = 0; }
+
+    // Appends up to `frames` frames; answers how many fitted.
+    std::size_t push(const std::int16_t* in, std::size_t frames);
+    // Takes up to `frames` frames; answers how many there were.
+    std::size_t pop(std::int16_t* out, std::size_t frames);
+
+private:
+    std::vector<std::int16_t> samples_;
+    std::size_t head_ = 0;  // first frame to pop
+    std::size_t size_ = 0;  // frames held
+};
+
+}  // namespace cdaudio

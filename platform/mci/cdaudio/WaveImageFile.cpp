@@ -1,0 +1,64 @@
+// Sound files named by a cue sheet, decoded with libsndfile. Only CD-quality PCM is taken, so
+// what is played is exactly what the file holds.
+
+#include <sndfile.h>
+
+#include <vector>
+
+#include "platform/mci/cdaudio/DiscToc.h"
+#include "platform/mci/cdaudio/ImageFile.h"
+
+namespace cdaudio {
+namespace {
+
+class WaveImageFile final : public ImageFile {
+public:
+    WaveImageFile(SNDFILE* file, std::int64_t frames) : file_(file), frames_(frames) {}
+    ~WaveImageFile() override { sf_close(file_); }
+    WaveImageFile(const WaveImageFile&) = delete;
+    WaveImageFile& operator=(const WaveImageFile&) = delete;
+
+    std::int64_t length() const override { return frames_; }
+    std::int64_t unitsPerAudioSector() const override { return kFramesPerSector; }
+
+    bool readAudio(std::int64_t offset, int count, std::uint8_t* out) override {
+        const sf_count_t frames = sf_count_t{count} * kFramesPerSector;
+        if (sf_seek(file_, offset, SEEK_SET) != offset) return false;
+        samples_.resize(static_cast<std::size_t>(frames) * 2);
+        if (sf_readf_short(file_, samples_.data(), frames) != frames) return false;
+        // Written out byte by byte so the result is little-endian on any host.
+        for (short sample : samples_) {
+            const auto value = static_cast<std::uint16_t>(sample);
+            *out++ = static_cast<std::uint8_t>(value & 0xff);
+            *out++ = static_cast<std::uint8_t>(value >> 8);
+        }
+        return true;
+    }
+
+private:
+    SNDFILE* file_;
+    std::int64_t frames_;
+    std::vector<short> samples_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageFile> openWaveImageFile(const std::filesystem::path& path,
+                                             std::string& problem) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    const std::string name = path.filename().string();
+    if (file == nullptr) {
+        problem = name + ": " + sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (info.samplerate != kSampleRate || info.channels != 2 ||
+        (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) {
+        sf_close(file);
+        problem = name + ": not 44.1 kHz 16-bit stereo PCM";
+        return nullptr;
+    }
+    return std::make_unique<WaveImageFile>(file, info.frames);
+}
+
+}  // namespace cdaudio

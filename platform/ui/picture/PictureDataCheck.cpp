@@ -78,6 +78,9 @@ bool PictureDataCheck::isCompleteBitmap(QByteArrayView d) {
 bool PictureDataCheck::isIconHeader(QByteArrayView d) {
     constexpr qsizetype kDirectorySize = 6;
     constexpr qsizetype kEntrySize = 16;
-    return d.size() >= kDirectorySize + kEntrySize && le16(d, 0) == 0 && le16(d, 2) == 1 &&
-           le16(d, 4) >= 1;
+    if (d.size() < kDirectorySize + kEntrySize) return false;
+    // The first image must start inside the file, after the directory that announces it.
+    const std::int64_t imageOffset = le32(d, kDirectorySize + 12);
+    return le16(d, 0) == 0 && le16(d, 2) == 1 && le16(d, 4) >= 1 &&
+           imageOffset >= kDirectorySize + kEntrySize && imageOffset < d.size();
 }

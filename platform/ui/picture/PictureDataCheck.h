@@ -14,6 +14,7 @@ public:
     // A BMP file: "BM", a known header, sane dimensions, and all of its pixel data present.
     static bool isCompleteBitmap(QByteArrayView data);
 
-    // An ICO file header: reserved word 0, resource type 1 (icon, not cursor), one image or more.
+    // An ICO file header: reserved word 0, resource type 1 (icon, not cursor), one image or
+    // more, the first of which starts within the data.
     static bool isIconHeader(QByteArrayView data);
 };

@@ -2,8 +2,8 @@
 // layout text and as a picture block; either may fail, neither may crash, hang or leak, and the
 // parser must return exactly one of a tree or an error.
 //
-// Build with clang: -fsanitize=fuzzer,address,undefined, linked with rizur_layout and a
-// QGuiApplication-free Qt6::Gui (image decoding needs no application object).
+// Build with clang and -fsanitize=fuzzer,address,undefined, linked with rizur_layout (which
+// brings Qt6::Gui); decoding images needs no application object.
 
 #include <cstddef>
 #include <cstdint>

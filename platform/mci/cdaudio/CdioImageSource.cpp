@@ -4,6 +4,7 @@
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/CdioSupport.h"
+#include "platform/mci/cdaudio/CdrdaoTocCopy.h"
 
 namespace cdaudio {
 namespace {
@@ -39,8 +40,13 @@ bool readsEveryTrack(DiscSource& source, const DiscToc& toc) {
 
 OpenedSource openCdioImage(const std::string& path, CdioImageKind kind) {
     quietCdioLog();
-    CdioHandle cdio(
-        cdio_open(path.c_str(), kind == CdioImageKind::Cdrdao ? DRIVER_CDRDAO : DRIVER_NRG));
+    CdioHandle cdio;
+    if (kind == CdioImageKind::Cdrdao) {
+        const CdrdaoTocCopy copy(path);
+        if (!copy.path().empty()) cdio.reset(cdio_open(copy.path().c_str(), DRIVER_CDRDAO));
+    } else {
+        cdio.reset(cdio_open(path.c_str(), DRIVER_NRG));
+    }
     if (!cdio) return {nullptr, {}, {mci::error::BadImage, path + ": the image cannot be read"}};
     auto source = std::make_unique<CdioImageSource>(std::move(cdio));
     SourceError error;

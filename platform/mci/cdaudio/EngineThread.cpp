@@ -65,9 +65,11 @@ bool PlaybackEngine::syncOutput(Lock& lock) {
     } else {
         output_->stop();
     }
+    // Asked before the lock is taken again: an output may hold its own lock while it renders.
+    const std::int64_t latency = wanted && problem.empty() ? output_->latencyFrames() : 0;
     lock.lock();
     outputRunning_ = wanted && problem.empty();
-    if (outputRunning_) latency_ = output_->latencyFrames();
+    if (outputRunning_) latency_ = latency;
     if (!problem.empty()) {
         mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
         if (sessionActive_) failSession(DiscMode::Stopped);
@@ -77,8 +79,8 @@ bool PlaybackEngine::syncOutput(Lock& lock) {
 
 bool PlaybackEngine::finishIfHeard() {
     if (!sessionActive_ || !session_.readerDone() || !session_.finished(latency_)) return false;
-    endSession(DiscMode::Stopped, session_.to);
-    notify(mci::NotifyCode::Successful);
+    endSession(DiscMode::Stopped, session_.frameAt(session_.total));
+    notify(session_.failed ? mci::NotifyCode::Failure : mci::NotifyCode::Successful);
     return true;
 }
 
@@ -116,7 +118,10 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
         }
         session_.failedReads = 0;
     } else if (++session_.failedReads > kMaxFailedReads) {
-        return failSession(DiscMode::Stopped);
+        // What was read before is still played; the play ends with a failure after it.
+        session_.failed = true;
+        session_.total = session_.read;
+        return;
     }
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     ring_.push(samples.data(), static_cast<std::size_t>(count));

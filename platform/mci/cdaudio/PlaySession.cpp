@@ -17,7 +17,7 @@ std::int64_t PlaySession::heard(std::int64_t latency) const {
 }
 
 std::int64_t PlaySession::frameAt(std::int64_t offset) const {
-    if (offset >= total) return to;
+    if (offset >= total && !failed) return to;
     for (const DiscToc::Range& r : ranges) {
         if (offset < r.to - r.from) return r.from + offset;
         offset -= r.to - r.from;

@@ -19,6 +19,7 @@ struct PlaySession {
     // Reader side: the next frame to read, as an index into the session's sound.
     std::int64_t read = 0;
     int failedReads = 0;  // consecutive reads that failed
+    bool failed = false;  // the reader gave up: the play ends where its reading stopped
 
     // Output side: frames of sound taken, and frames of silence taken after the last of them.
     std::int64_t taken = 0;

@@ -1,0 +1,115 @@
+#include "CaptureOutput.h"
+
+#include <chrono>
+#include <thread>
+
+namespace cdaudio::test {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kPatience = 5s;
+
+}  // namespace
+
+class CaptureOutput final : public AudioOutput {
+public:
+    explicit CaptureOutput(std::shared_ptr<CaptureClock> clock) : clock_(std::move(clock)) {}
+    ~CaptureOutput() override { stop(); }
+
+    std::string start(Render render, Failure onFailure) override {
+        std::lock_guard lock(clock_->mutex_);
+        if (!clock_->refusal_.empty()) return clock_->refusal_;
+        clock_->render_ = std::move(render);
+        clock_->failure_ = std::move(onFailure);
+        ++clock_->starts_;
+        return {};
+    }
+
+    void stop() override {
+        std::lock_guard lock(clock_->mutex_);
+        clock_->render_ = nullptr;
+        clock_->failure_ = nullptr;
+    }
+
+    std::int64_t latencyFrames() const override {
+        std::lock_guard lock(clock_->mutex_);
+        return clock_->latency_;
+    }
+
+private:
+    std::shared_ptr<CaptureClock> clock_;
+};
+
+AudioOutputFactory CaptureClock::factory() {
+    return [self = shared_from_this()] { return std::make_unique<CaptureOutput>(self); };
+}
+
+bool CaptureClock::waitRunning() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!running()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+bool CaptureClock::advance(std::size_t frames, std::size_t period) {
+    if (!waitRunning()) return false;
+    std::vector<std::int16_t> buffer(period * 2);
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (frames > 0) {
+        std::unique_lock lock(mutex_);
+        if (!render_) return false;
+        const std::size_t n = std::min(frames, period);
+        const Rendered r = render_(buffer.data(), n);
+        // On an underrun only the sound is kept and the rest asked for again, as if the reader
+        // had been fast enough.
+        const std::size_t kept = r.underrun ? r.frames : n;
+        pcm_.insert(pcm_.end(), buffer.begin(),
+                    buffer.begin() + static_cast<std::ptrdiff_t>(kept * 2));
+        frames -= kept;
+        lock.unlock();
+        if (kept > 0) deadline = std::chrono::steady_clock::now() + kPatience;
+        if (kept < n) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    return true;
+}
+
+std::vector<std::int16_t> CaptureClock::captured() {
+    std::lock_guard lock(mutex_);
+    return pcm_;
+}
+
+bool CaptureClock::running() {
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(render_);
+}
+
+int CaptureClock::starts() {
+    std::lock_guard lock(mutex_);
+    return starts_;
+}
+
+void CaptureClock::setLatency(std::int64_t frames) {
+    std::lock_guard lock(mutex_);
+    latency_ = frames;
+}
+
+void CaptureClock::refuseStart(std::string reason) {
+    std::lock_guard lock(mutex_);
+    refusal_ = std::move(reason);
+}
+
+void CaptureClock::failNow(const std::string& reason) {
+    AudioOutput::Failure failure;
+    {
+        std::lock_guard lock(mutex_);
+        failure = failure_;
+    }
+    if (failure) failure(reason);
+}
+
+}  // namespace cdaudio::test

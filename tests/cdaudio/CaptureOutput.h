@@ -1,0 +1,48 @@
+#pragma once
+// A sound output for tests: it keeps every frame it is given, and its clock moves only when
+// the test moves it. Like an ideal device it takes frames at exactly the pace of its clock; its
+// latency, a refusal to start and a failure while running can be switched on.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/mci/cdaudio/AudioOutput.h"
+
+namespace cdaudio::test {
+
+class CaptureClock : public std::enable_shared_from_this<CaptureClock> {
+public:
+    // The factory to give the driver; every output it makes shares this clock.
+    AudioOutputFactory factory();
+
+    // Moves the clock by `frames`, taking them from the output in periods as a device would.
+    // Waits (boundedly) for the output to start and for sound the reader has not delivered
+    // yet, so that a test sees exactly the sound and not gaps from a slow machine. Answers
+    // false when the output was not running or stopped on the way.
+    bool advance(std::size_t frames, std::size_t period = 1024);
+
+    std::vector<std::int16_t> captured();
+    bool running();
+    int starts();
+
+    void setLatency(std::int64_t frames);
+    void refuseStart(std::string reason);
+    void failNow(const std::string& reason);
+
+private:
+    friend class CaptureOutput;
+    bool waitRunning();
+
+    std::mutex mutex_;
+    AudioOutput::Render render_;
+    AudioOutput::Failure failure_;
+    std::vector<std::int16_t> pcm_;
+    std::int64_t latency_ = 0;
+    std::string refusal_;
+    int starts_ = 0;
+};
+
+}  // namespace cdaudio::test

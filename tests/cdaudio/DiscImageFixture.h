@@ -1,0 +1,42 @@
+#pragma once
+// Small disc images written by the tests themselves into a private temporary folder: raw
+// sector files, WAVE files and cue sheets, filled with a sample pattern that differs at every
+// byte, so any shift or gap in what is played shows up.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cdaudio::test {
+
+inline constexpr int kSectorBytes = 2352;
+
+class DiscImageFixture {
+public:
+    DiscImageFixture();
+    ~DiscImageFixture();
+    DiscImageFixture(const DiscImageFixture&) = delete;
+    DiscImageFixture& operator=(const DiscImageFixture&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+
+    // Writes `sectors` sectors of the pattern `seed` as raw sectors; answers the bytes.
+    std::vector<std::uint8_t> writeBin(const std::string& name, int sectors, std::uint32_t seed);
+    // The same pattern as a WAVE file (44.1 kHz 16-bit stereo unless told otherwise).
+    std::vector<std::uint8_t> writeWave(const std::string& name, int sectors, std::uint32_t seed,
+                                        int rate = 44100, int channels = 2);
+    void writeText(const std::string& name, const std::string& text);
+
+private:
+    std::filesystem::path dir_;
+};
+
+// The pattern: bytes that depend on the seed and on their position.
+std::vector<std::uint8_t> patternBytes(int sectors, std::uint32_t seed);
+
+// Little-endian sample bytes as the samples they hold.
+std::vector<std::int16_t> toSamples(const std::uint8_t* bytes, std::size_t count);
+
+}  // namespace cdaudio::test

@@ -1,0 +1,241 @@
+// What is played, bit for bit, and where the device says it is while it plays.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DeviceHarness.h"
+#include "DiscImageFixture.h"
+#include "platform/mci/MciPosition.h"
+
+namespace cdaudio::test {
+namespace {
+
+using mci::NotifyCode;
+using mci::packTmsf;
+using mci::StatusItem;
+
+constexpr std::size_t kSamplesPerSector = kSectorBytes / 2;
+
+const char* kDiscSheet = R"(FILE "disc.bin" BINARY
+  TRACK 01 AUDIO
+    INDEX 01 00:00:00
+  TRACK 02 AUDIO
+    INDEX 00 00:01:25
+    INDEX 01 00:01:55
+  TRACK 03 AUDIO
+    INDEX 01 00:03:05
+  TRACK 04 MODE1/2352
+    INDEX 01 00:04:30
+)";
+
+std::vector<std::int16_t> sectorsOf(const std::vector<std::uint8_t>& bytes, int from, int to) {
+    return toSamples(bytes.data() + static_cast<std::size_t>(from) * kSectorBytes,
+                     static_cast<std::size_t>(to - from) * kSectorBytes);
+}
+
+// The first `count` samples captured; the rest must be silence (the output's idle tail).
+std::vector<std::int16_t> soundOf(const std::vector<std::int16_t>& captured, std::size_t count) {
+    EXPECT_GE(captured.size(), count);
+    for (std::size_t i = count; i < captured.size(); ++i)
+        if (captured[i] != 0) {
+            ADD_FAILURE() << "sound after the end at sample " << i;
+            break;
+        }
+    return {captured.begin(),
+            captured.begin() + static_cast<std::ptrdiff_t>(std::min(count, captured.size()))};
+}
+
+class Playback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bin = images.writeBin("disc.bin", 350, 1);
+        images.writeText("disc.cue", kDiscSheet);
+        ASSERT_EQ(device.open(images.path("disc.cue")), 0u);
+        ASSERT_EQ(device.setTimeFormat(mci::timeformat::Tmsf), 0u);
+    }
+
+    std::vector<std::int16_t> audio(int from, int to) { return sectorsOf(bin, from, to); }
+
+    DiscImageFixture images;
+    DeviceHarness device;
+    std::vector<std::uint8_t> bin;
+};
+
+TEST_F(Playback, WholeDiscIsPlayedBitExactAndEndsAtItsLength) {
+    ASSERT_EQ(device.play(), 0u);
+    EXPECT_EQ(device.mode(), mci::mode::Play);
+    ASSERT_TRUE(device.playToEnd());
+    EXPECT_EQ(device.notices->codes, std::vector{NotifyCode::Successful});
+    const auto expected = audio(0, 330);  // the data track is left out
+    EXPECT_EQ(soundOf(device.clock->captured(), expected.size()), expected);
+    EXPECT_EQ(device.status(StatusItem::Position), device.status(StatusItem::Length));
+    EXPECT_EQ(device.status(StatusItem::Length), packTmsf({3, 0, 1, 25}));
+    EXPECT_EQ(device.mode(), mci::mode::Stop);
+}
+
+TEST_F(Playback, FromAndToPickTheStretchPlayed) {
+    struct Case {
+        std::uint32_t from, to;
+        int fromSector, toSector;
+        std::uint32_t endsAt;
+    } cases[] = {
+        {packTmsf({2, 0, 0, 0}), packTmsf({3, 0, 0, 10}), 130, 240, packTmsf({3, 0, 0, 10})},
+        // Through the pregap, which is the tail of track 1.
+        {packTmsf({1, 0, 1, 20}), packTmsf({2, 0, 0, 0}), 95, 130, packTmsf({2, 0, 0, 0})},
+        // To the data track: play stops where the audio ends.
+        {packTmsf({3, 0, 1, 0}), packTmsf({4, 0, 0, 0}), 305, 330, packTmsf({3, 0, 1, 25})},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = device.clock->captured().size();
+        ASSERT_EQ(device.play(c.from, c.to), 0u);
+        ASSERT_TRUE(device.playToEnd());
+        const auto captured = device.clock->captured();
+        const auto expected = audio(c.fromSector, c.toSector);
+        EXPECT_EQ(soundOf({captured.begin() + static_cast<std::ptrdiff_t>(before), captured.end()},
+                          expected.size()),
+                  expected)
+            << c.fromSector;
+        EXPECT_EQ(device.status(StatusItem::Position), c.endsAt);
+    }
+}
+
+TEST_F(Playback, PositionIsWhatWasHeardAndNeverGoesBack) {
+    constexpr std::int64_t kLatency = 4410;
+    device.clock->setLatency(kLatency);
+    ASSERT_EQ(device.setTimeFormat(mci::timeformat::Milliseconds), 0u);
+    ASSERT_EQ(device.play(), 0u);
+    std::uint32_t previous = 0;
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(device.clock->advance(1000));
+        const auto frames = static_cast<std::int64_t>(device.clock->captured().size() / 2);
+        const std::int64_t heard = std::max<std::int64_t>(0, frames - kLatency);
+        const std::uint32_t position = device.status(StatusItem::Position);
+        EXPECT_EQ(position, static_cast<std::uint32_t>((150 * 588 + heard) * 1000 / 44100));
+        EXPECT_GE(position, previous);
+        previous = position;
+    }
+}
+
+TEST_F(Playback, PauseAndResumeContinueWithoutLosingOrRepeatingSound) {
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.clock->advance(30000));
+    const std::uint32_t before = device.status(StatusItem::Position);
+    ASSERT_EQ(device.send(mci::Command::Pause, 0, mci::GenericParams{}), 0u);
+    EXPECT_EQ(device.mode(), mci::mode::Pause);
+    ASSERT_TRUE(device.waitForNotice(1));
+    EXPECT_EQ(device.notices->codes[0], NotifyCode::Aborted);
+    EXPECT_TRUE(device.waitFor([&] { return !device.clock->running(); }));
+    EXPECT_EQ(device.status(StatusItem::Position), before);
+    ASSERT_EQ(device.send(mci::Command::Resume, mci::flag::Notify,
+                          mci::GenericParams{device.notices.get()}),
+              0u);
+    ASSERT_TRUE(device.playToEnd());
+    EXPECT_EQ(device.notices->codes.back(), NotifyCode::Successful);
+    const auto expected = audio(0, 330);
+    EXPECT_EQ(soundOf(device.clock->captured(), expected.size()), expected);
+}
+
+TEST_F(Playback, PlayWhilePlayingGoesOnAndSupersedesTheFirstNotice) {
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.clock->advance(10000));
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.waitForNotice(1));
+    EXPECT_EQ(device.notices->codes[0], NotifyCode::Superseded);
+    ASSERT_TRUE(device.playToEnd());
+    EXPECT_EQ(device.notices->codes, (std::vector{NotifyCode::Superseded, NotifyCode::Successful}));
+    const auto expected = audio(0, 330);
+    EXPECT_EQ(soundOf(device.clock->captured(), expected.size()), expected);
+}
+
+TEST_F(Playback, StopAbortsAndKeepsThePosition) {
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.clock->advance(75 * 588));
+    ASSERT_EQ(device.send(mci::Command::Stop, 0, mci::GenericParams{}), 0u);
+    ASSERT_TRUE(device.waitForNotice(1));
+    EXPECT_EQ(device.notices->codes[0], NotifyCode::Aborted);
+    EXPECT_EQ(device.mode(), mci::mode::Stop);
+    EXPECT_EQ(device.status(StatusItem::Position), packTmsf({1, 0, 1, 0}));
+}
+
+TEST_F(Playback, AfterTheEndSeekToStartRewindsAndPlaysAgain) {
+    ASSERT_EQ(device.play(packTmsf({3, 0, 1, 0})), 0u);
+    ASSERT_TRUE(device.playToEnd());
+    ASSERT_EQ(device.status(StatusItem::Position), device.status(StatusItem::Length));
+    ASSERT_EQ(device.seek(mci::flag::SeekToStart), 0u);
+    EXPECT_EQ(device.status(StatusItem::Position), packTmsf({1, 0, 0, 0}));
+    const std::size_t before = device.clock->captured().size();
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.clock->advance(588));
+    const auto captured = device.clock->captured();
+    EXPECT_EQ(std::vector(captured.begin() + static_cast<std::ptrdiff_t>(before), captured.end()),
+              audio(0, 1));
+}
+
+// Other layouts of a disc, each played whole.
+struct LayoutCase {
+    const char* name;
+    // Writes the image and answers the samples the whole disc must sound as.
+    std::function<std::vector<std::int16_t>(DiscImageFixture&)> write;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const LayoutCase kLayouts[] = {
+    {"DataTrackFirst",
+     [](DiscImageFixture& f) {
+         auto bin = f.writeBin("disc.bin", 150, 2);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n"
+                     " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n");
+         return sectorsOf(bin, 50, 150);
+     }},
+    {"OneFilePerTrack",
+     [](DiscImageFixture& f) {
+         auto one = f.writeBin("one.bin", 40, 4);
+         auto two = f.writeBin("two.bin", 60, 5);
+         f.writeText("disc.cue",
+                     "FILE \"one.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE \"two.bin\" BINARY\n TRACK 02 AUDIO\n  INDEX 00 00:00:00\n  INDEX 01 "
+                     "00:00:10\n");
+         auto all = sectorsOf(one, 0, 40);
+         auto rest = sectorsOf(two, 0, 60);
+         all.insert(all.end(), rest.begin(), rest.end());
+         return all;
+     }},
+    {"WaveFilesWithUnstoredPregap",
+     [](DiscImageFixture& f) {
+         auto a = f.writeWave("a.wav", 30, 8);
+         auto b = f.writeWave("b.wav", 45, 9);
+         f.writeText(
+             "disc.cue",
+             "FILE \"A.WAV\" WAVE\n TRACK 03 AUDIO\n  INDEX 01 00:00:00\n"
+             "FILE \"b.wav\" WAVE\n TRACK 04 AUDIO\n  PREGAP 00:00:20\n  INDEX 01 00:00:00\n");
+         auto all = sectorsOf(a, 0, 30);
+         all.resize(all.size() + 20 * kSamplesPerSector, 0);
+         auto rest = sectorsOf(b, 0, 45);
+         all.insert(all.end(), rest.begin(), rest.end());
+         return all;
+     }},
+};
+
+class LayoutTable : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTable, WholeDiscSoundsAsItsFiles) {
+    DiscImageFixture images;
+    DeviceHarness device;
+    const auto expected = GetParam().write(images);
+    ASSERT_EQ(device.open(images.path("disc.cue")), 0u);
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.playToEnd());
+    EXPECT_EQ(device.notices->codes, std::vector{NotifyCode::Successful});
+    EXPECT_EQ(soundOf(device.clock->captured(), expected.size()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, LayoutTable, ::testing::ValuesIn(kLayouts),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+}  // namespace
+}  // namespace cdaudio::test

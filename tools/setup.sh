@@ -11,7 +11,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick openbox
   pulseaudio pulseaudio-utils libasound2-plugins
   clang libclang-rt-14-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
+  libxcb1-dev libxcb-damage0-dev
 )
 
 missing=()

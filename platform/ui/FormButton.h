@@ -1,0 +1,18 @@
+#pragma once
+// The push button widget behind TButton. Arrow keys move the focus between the window's
+// buttons like Tab does (Right and Down forwards, Left and Up backwards); every other key
+// behaves as on a standard push button.
+
+#include <QPushButton>
+#include <functional>
+
+class FormButton : public QPushButton {
+public:
+    explicit FormButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+
+    // Receives true for a forward move, false for a backward one.
+    std::function<void(bool forward)> onArrowKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

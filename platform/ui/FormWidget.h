@@ -1,0 +1,24 @@
+#pragma once
+// The top-level widget of a TForm: passes painting, mouse, activation, focus moves and closing
+// on to the form, which holds the rules.
+
+#include <QWidget>
+
+class TForm;
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm& form);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    TForm& form_;
+};

@@ -1,0 +1,147 @@
+#pragma once
+// A top-level window built from a stored layout. It owns its components, paints its picture
+// and label controls over its button-face colour in stored order, routes the mouse to the
+// topmost of them, moves the keyboard focus between its push buttons and scales itself to the
+// screen's text size. Handlers and fields are bound by name before the layout is read.
+
+#include <QRect>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/ui/TFont.h"
+#include "platform/ui/base/Exceptions.h"
+#include "platform/ui/base/TComponent.h"
+
+class QFont;
+class QPainter;
+class QWidget;
+class FormWidget;
+class TButton;
+class TControl;
+class TGraphicControl;
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+
+class TForm : public TComponent {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    // The outer top-left corner of the window on the screen.
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void SetLeft(int left);
+    void SetTop(int top);
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    // The window font; controls with ParentFont follow it.
+    TFont& Font() { return font_; }
+    // Design density and the design height of "0" in the window font, which scaling starts from.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+    int TextHeight() const { return textHeight_; }
+    void SetTextHeight(int height) { textHeight_ = height; }
+    // The window never scrolls; the stored switches are kept for completeness.
+    bool VertScrollBarVisible() const { return vertScrollBarVisible_; }
+    void SetVertScrollBarVisible(bool visible) { vertScrollBarVisible_ = visible; }
+    bool HorzScrollBarVisible() const { return horzScrollBarVisible_; }
+    void SetHorzScrollBarVisible(bool visible) { horzScrollBarVisible_ = visible; }
+    // Noted while the layout is read; whoever built the window applies it with Show().
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+
+    // When the builder creates a component of this name, `field` is set to it.
+    template <class T>
+    void bindField(const std::string& name, T*& field);
+    void bindHandler(const std::string& name, TNotifyEvent handler);
+    // nullptr for a name that no handler was bound to.
+    const TNotifyEvent* FindHandler(const std::string& name) const;
+    bool HasFields() const { return !fields_.empty(); }
+    // Sets the field bound to `name`; false if there is none. EReadError on a type mismatch.
+    bool AssignField(const std::string& name, TComponent* component);
+
+    // Makes an owned component one of the window's controls: it is released before the
+    // non-visual components, and a TControl is shown and painted by this window.
+    void InsertControl(TComponent* component);
+    const std::vector<TControl*>& Controls() const { return controls_; }
+
+    void Show();
+    // Closes the window; closing by any means calls the close listener.
+    void Close();
+    void setCloseListener(std::function<void()> listener) { closeListener_ = std::move(listener); }
+    QWidget* Widget();
+    bool Showing() const;
+
+    // Height of "0" in a font; the screen's by default, injectable for tests.
+    using TextHeightMeasure = std::function<int(const QFont&)>;
+    void SetTextHeightMeasure(TextHeightMeasure measure) { measure_ = std::move(measure); }
+    // Adapts the window to the screen's density and text size; run once after reading.
+    void ScaleToScreen();
+
+    void InvalidateRect(const QRect& rect);
+    // How often a repaint was requested: lets tests see that a change that alters nothing
+    // asks for no repaint.
+    int InvalidateCount() const { return invalidateCount_; }
+
+    // Entry points for the window's events.
+    void PaintClient(QPainter& painter, const QRect& area);
+    TGraphicControl* ControlAt(const QPoint& point) const;
+    void MousePress(const QPoint& point);
+    void MouseRelease(const QPoint& point);
+    void MouseDoubleClick();
+    void MoveFocus(bool forward);
+    void FocusFirst();
+    void WindowClosed();
+
+private:
+    void applyWindowFlags();
+    void applyClientSize();
+    void windowFontChanged();
+    std::vector<TButton*> tabOrder() const;
+
+    std::unique_ptr<FormWidget> widget_;
+    std::string caption_;
+    int left_ = 0;
+    int top_ = 0;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TBorderIcons borderIcons_ = 7;
+    TFont font_;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
+    bool vertScrollBarVisible_ = true;
+    bool horzScrollBarVisible_ = true;
+    bool visible_ = false;
+    std::map<std::string, std::function<void(TComponent*)>> fields_;
+    std::map<std::string, TNotifyEvent> handlers_;
+    std::unordered_set<const TComponent*> controlSet_;
+    std::vector<TControl*> controls_;
+    TGraphicControl* pressed_ = nullptr;
+    std::function<void()> closeListener_;
+    TextHeightMeasure measure_;
+    int invalidateCount_ = 0;
+};
+
+template <class T>
+void TForm::bindField(const std::string& name, T*& field) {
+    fields_[name] = [&field, name](TComponent* component) {
+        auto* typed = dynamic_cast<T*>(component);
+        if (!typed) throw EReadError("Component " + name + " does not match the type of its field");
+        field = typed;
+    };
+}

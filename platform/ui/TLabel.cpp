@@ -1,0 +1,72 @@
+#include "platform/ui/TLabel.h"
+
+#include <QFontMetrics>
+
+#include "platform/ui/TForm.h"
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 65, 17);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    adjustBoundsOrRepaint();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    if (transparent == transparent_) return;
+    transparent_ = transparent;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    if (autoSize == autoSize_) return;
+    autoSize_ = autoSize;
+    adjustBoundsOrRepaint();
+}
+
+void TLabel::SetShowAccelChar(bool show) {
+    if (show == showAccelChar_) return;
+    showAccelChar_ = show;
+    adjustBoundsOrRepaint();
+}
+
+void TLabel::Loaded() {
+    TGraphicControl::Loaded();
+    adjustBoundsOrRepaint();
+}
+
+void TLabel::FontChanged() {
+    adjustBoundsOrRepaint();
+}
+
+int TLabel::textFlags() const {
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
+    return showAccelChar_ ? flags | Qt::TextShowMnemonic : flags;
+}
+
+QSize TLabel::TextExtent() const {
+    const QFontMetrics metrics(Font().toQFont());
+    const QString text = QString::fromStdString(caption_);
+    return QSize(metrics.size(textFlags(), text).width(), metrics.height());
+}
+
+// While the layout loads the stored size stands; the label measures itself once it is loaded.
+void TLabel::adjustBoundsOrRepaint() {
+    if (autoSize_ && !Loading()) {
+        const QSize extent = TextExtent();
+        if (extent != BoundsRect().size()) {
+            SetBounds(Left(), Top(), extent.width(), extent.height());
+            return;
+        }
+    }
+    Invalidate();
+}
+
+void TLabel::Paint(QPainter& painter) {
+    if (!transparent_) painter.fillRect(0, 0, Width(), Height(), colorToQColor(clBtnFace));
+    painter.setFont(Font().toQFont());
+    painter.setPen(colorToQColor(Font().Color()));
+    painter.drawText(QRect(0, 0, Width(), Height()), textFlags(), QString::fromStdString(caption_));
+}

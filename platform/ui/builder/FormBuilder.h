@@ -1,0 +1,41 @@
+#pragma once
+// Turns a parsed layout tree into components of a window, using the registered classes.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/builder/ClassInfo.h"
+
+class TForm;
+
+namespace builder {
+
+class ClassRegistry;
+
+class FormBuilder {
+public:
+    // `fileName` prefixes every error message.
+    FormBuilder(TForm& form, const ClassRegistry& registry, std::string fileName,
+                LoadContext context);
+
+    // Reads the window's properties and components, scales, then runs the loaded hooks.
+    void build(const layout::Object& root);
+
+private:
+    const ClassInfo& formClass(const layout::Object& root) const;
+    TComponent& createComponent(const layout::Object& object);
+    void bindName(TComponent& component, const layout::Object& object);
+    void applyProperties(TComponent& component, const ClassInfo& info,
+                         const layout::Object& object);
+    void bindEvent(TComponent& component, const EventSetter& setter,
+                   const layout::Property& property);
+    [[noreturn]] void fail(int line, const std::string& message) const;
+
+    TForm& form_;
+    const ClassRegistry& registry_;
+    std::string fileName_;
+    LoadContext context_;
+    std::vector<TComponent*> created_;
+};
+
+}  // namespace builder

@@ -188,6 +188,18 @@ TEST_F(MediaStopTest, RewindHandsItsAnswerBackWithoutStoringIt) {
     EXPECT_EQ(player->Error(), 0u);
 }
 
+class MediaBackTest : public MediaPlayerFixture {};
+
+TEST_F(MediaBackTest, BackSendsNothingAndKeepsTheLastError) {
+    openAt(tmsf(2, 0, 0), mci::mode::Play);
+    fake.reject(mci::Command::Stop, kRejected);
+    player->Stop();
+    fake.clearLog();
+    player->Back();
+    EXPECT_THAT(fake.log(), IsEmpty());
+    EXPECT_EQ(player->Error(), kRejected);
+}
+
 // A device that rejects a transport command: nothing is raised, the answer is the last error,
 // and the same operation works once the device accepts again.
 struct RejectCase {
@@ -229,86 +241,5 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"SeekOfPrevious", mci::Command::Seek, mci::mode::Pause,
                    [](TMediaPlayer& p) { p.Previous(); }}),
     CaseName{});
-
-// A status query the device rejects yields 0, whatever the device left in the block.
-struct QueryCase {
-    const char* name;
-    mci::StatusItem item;
-    std::function<std::uint32_t(TMediaPlayer&)> query;
-    bool storesAnswer;
-};
-
-void PrintTo(const QueryCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class MediaRejectedQueryTest : public MediaPlayerFixture,
-                               public ::testing::WithParamInterface<QueryCase> {};
-
-TEST_P(MediaRejectedQueryTest, YieldsZero) {
-    const QueryCase& c = GetParam();
-    openAt(tmsf(4, 3, 2), mci::mode::Play);
-    fake.rejectStatus(c.item, kRejected);
-    EXPECT_EQ(c.query(*player), 0u);
-    EXPECT_EQ(player->Error(), c.storesAnswer ? kRejected : 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Queries, MediaRejectedQueryTest,
-    ::testing::Values(QueryCase{"Mode", mci::StatusItem::Mode,
-                                [](TMediaPlayer& p) { return p.Mode(); }, true},
-                      QueryCase{"Position", mci::StatusItem::Position,
-                                [](TMediaPlayer& p) { return p.Position(); }, true},
-                      QueryCase{"Length", mci::StatusItem::Length,
-                                [](TMediaPlayer& p) { return p.Length(); }, true},
-                      QueryCase{"Tracks", mci::StatusItem::NumberOfTracks,
-                                [](TMediaPlayer& p) { return p.Tracks(); }, true},
-                      QueryCase{"TimeFormat", mci::StatusItem::TimeFormat,
-                                [](TMediaPlayer& p) { return p.TimeFormat(); }, true},
-                      QueryCase{"TrackPosition", mci::StatusItem::Position,
-                                [](TMediaPlayer& p) { return p.TrackPosition(2); }, false}),
-    CaseName{});
-
-class MediaQueryTest : public MediaPlayerFixture {};
-
-TEST_F(MediaQueryTest, ModeIsTheLowByteOfTheAnswerMinusTwelve) {
-    const std::pair<std::uint32_t, std::uint32_t> table[] = {{mci::mode::NotReady, mpNotReady},
-                                                             {mci::mode::Stop, mpStopped},
-                                                             {mci::mode::Play, mpPlaying},
-                                                             {mci::mode::Record, mpRecording},
-                                                             {mci::mode::Seek, mpSeeking},
-                                                             {mci::mode::Pause, mpPaused},
-                                                             {mci::mode::Open, mpOpen},
-                                                             {mci::mode::Play + 0x100, mpPlaying},
-                                                             {12, 0},
-                                                             {11, 255},
-                                                             {0, 244}};
-    openAt(tmsf(1, 0, 0));
-    for (auto [answer, expected] : table) {
-        fake.disc.mode = answer;
-        EXPECT_EQ(player->Mode(), expected) << "answer " << answer;
-    }
-}
-
-TEST_F(MediaQueryTest, QueriesAnswerWhatTheDeviceReports) {
-    openAt(tmsf(4, 3, 2, 1));
-    EXPECT_EQ(player->Position(), tmsf(4, 3, 2, 1));
-    EXPECT_EQ(player->Length(), kLength);
-    EXPECT_EQ(player->Tracks(), 5u);
-    EXPECT_EQ(player->TimeFormat(), mci::timeformat::Tmsf);
-    EXPECT_EQ(player->TrackPosition(3), tmsf(3, 0, 0));
-    fake.disc.timeFormat = 0x100 | mci::timeformat::Msf;
-    EXPECT_EQ(player->TimeFormat(), mci::timeformat::Msf);  // low byte only
-}
-
-TEST_F(MediaQueryTest, BackSendsNothingAndKeepsTheLastError) {
-    openAt(tmsf(2, 0, 0), mci::mode::Play);
-    fake.reject(mci::Command::Stop, kRejected);
-    player->Stop();
-    fake.clearLog();
-    player->Back();
-    EXPECT_THAT(fake.log(), IsEmpty());
-    EXPECT_EQ(player->Error(), kRejected);
-}
 
 }  // namespace

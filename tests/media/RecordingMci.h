@@ -12,7 +12,8 @@
 //   EXPECT_THAT(mci.log(), ElementsAre("Status Wait|StatusItem Position", ...));
 //
 // Commands sent to device 0 other than Open never reach a device, so they are not recorded;
-// the interface answers them with error::InvalidDeviceId.
+// the interface answers them with error::InvalidDeviceId. Creating and destroying a
+// RecordingMci closes every open device of the interface, so tests start and end clean.
 
 #include <map>
 #include <string>

@@ -153,8 +153,15 @@ const BadCase kBadCases[] = {
          f.writeText("disc.cue", "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n");
      },
      "disc.cue", mci::error::BadImage, "empty"},
-    {"MalformedSheet", [](DiscImageFixture& f) { f.writeText("disc.cue", "garbage\nMOO\n"); },
-     "disc.cue", mci::error::BadImage, "not a valid cue sheet"},
+    {"UnknownKeyword", [](DiscImageFixture& f) { f.writeText("disc.cue", "garbage\nMOO\n"); },
+     "disc.cue", mci::error::BadImage, "line 1: unknown keyword GARBAGE"},
+    {"MalformedSheet",
+     [](DiscImageFixture& f) {
+         f.writeBin("disc.bin", 10, 1);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00 extra\n");
+     },
+     "disc.cue", mci::error::BadImage, "line 3: bad INDEX"},
     {"EmptySheet",
      [](DiscImageFixture& f) {
          f.writeBin("disc.bin", 10, 1);
@@ -168,7 +175,7 @@ const BadCase kBadCases[] = {
                      "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
                      " TRACK 02 AUDIO\n  INDEX 01 00:00:100\n");
      },
-     "disc.cue", mci::error::BadImage, "line 5: bad time"},
+     "disc.cue", mci::error::BadImage, "line 5: bad INDEX"},
     {"OnlyDataTracks",
      [](DiscImageFixture& f) {
          f.writeBin("disc.bin", 10, 1);

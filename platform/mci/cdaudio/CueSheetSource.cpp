@@ -93,6 +93,8 @@ std::string readSheet(const fs::path& sheet, std::string& problem) {
     }
     std::ifstream in(sheet, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Sheets saved by some editors start with a byte-order mark, which the parser rejects.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) problem = "the cue sheet is empty";
     return text;
 }

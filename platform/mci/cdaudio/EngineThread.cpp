@@ -31,6 +31,10 @@ void PlaybackEngine::run() {
         if (quit_) break;
         wake_.wait_for(lock, mode_ == DiscMode::Playing ? 20ms : 500ms);
     }
+    // The output may still be calling render from its own thread until it is stopped.
+    lock.unlock();
+    if (output_) output_->stop();
+    output_.reset();
 }
 
 // Starts the output when a play begins and stops it when none runs, and takes a failure that

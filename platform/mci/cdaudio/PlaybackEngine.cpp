@@ -33,8 +33,6 @@ PlaybackEngine::~PlaybackEngine() {
     }
     wake_.notify_all();
     thread_.join();
-    // The output may still be calling render from its own thread until it is stopped.
-    if (output_) output_->stop();
 }
 
 EngineState PlaybackEngine::state() {

@@ -35,6 +35,8 @@ TEST_F(Faults, OutputFailingMidPlayStopsWithFailure) {
     ASSERT_TRUE(device.waitForNotice(1));
     EXPECT_EQ(device.notices->codes[0], NotifyCode::Failure);
     EXPECT_EQ(device.mode(), mci::mode::Stop);
+    EXPECT_EQ(errorString(mci::error::SoundOutputFailed),
+              "The sound output could not be opened: device unplugged");
     EXPECT_TRUE(device.waitFor([&] { return !device.clock->running(); }));
     // The device stays usable: the next play opens a fresh output.
     ASSERT_EQ(device.play(), 0u);

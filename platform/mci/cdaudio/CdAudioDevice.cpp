@@ -76,12 +76,7 @@ mci::ErrorCode CdAudioDevice::dispatch(mci::Command command, mci::Flags flags,
             if (generic) return fail(engine_->pause());
             break;
         case Command::Resume:
-            if (generic) {
-                const mci::ErrorCode answer = engine_->resume(noticeTo(flags, generic->callback));
-                return answer == mci::error::UnsupportedFunction
-                           ? fail(answer, "the device is not paused")
-                           : fail(answer);
-            }
+            if (generic) return resume(flags, *generic);
             break;
         case Command::Stop:
             if (generic) return fail(engine_->stop());
@@ -112,6 +107,12 @@ mci::ErrorCode CdAudioDevice::play(mci::Flags flags, mci::PlayParams& params) {
         return fail(mci::error::OutOfRange, "the end lies outside the disc's audio");
     const mci::ErrorCode answer = engine_->play(from, to, noticeTo(flags, params.callback));
     return fail(answer, answer == mci::error::OutOfRange ? "the end lies before the start" : "");
+}
+
+mci::ErrorCode CdAudioDevice::resume(mci::Flags flags, const mci::GenericParams& params) {
+    const mci::ErrorCode answer = engine_->resume(noticeTo(flags, params.callback));
+    return fail(answer,
+                answer == mci::error::UnsupportedFunction ? "the device is not paused" : "");
 }
 
 mci::ErrorCode CdAudioDevice::seek(mci::Flags flags, const mci::SeekParams& params) {

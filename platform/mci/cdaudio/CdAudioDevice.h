@@ -24,6 +24,7 @@ public:
 private:
     mci::ErrorCode dispatch(mci::Command command, mci::Flags flags, mci::ParamBlock& params);
     mci::ErrorCode play(mci::Flags flags, mci::PlayParams& params);
+    mci::ErrorCode resume(mci::Flags flags, const mci::GenericParams& params);
     mci::ErrorCode seek(mci::Flags flags, const mci::SeekParams& params);
     mci::ErrorCode status(mci::Flags flags, mci::StatusParams& params);
     mci::ErrorCode set(mci::Flags flags, const mci::SetParams& params);

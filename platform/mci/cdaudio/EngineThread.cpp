@@ -41,36 +41,18 @@ void PlaybackEngine::run() {
 // the output reported. Answers whether it did anything.
 bool PlaybackEngine::syncOutput(Lock& lock) {
     if (outputFailure_) {
-        const std::string reason = *outputFailure_;
-        outputFailure_.reset();
-        lock.unlock();
-        if (output_) output_->stop();
-        output_.reset();
-        lock.lock();
-        outputRunning_ = false;
-        if (sessionActive_) failSession(DiscMode::Stopped);
+        dropFailedOutput(lock);
         return true;
     }
     const bool wanted = sessionActive_;
     if (wanted == outputRunning_) return false;
     lock.unlock();
     std::string problem;
-    if (wanted) {
-        if (!output_ && outputFactory_) output_ = outputFactory_();
-        problem = !output_
-                      ? "no sound output"
-                      : output_->start([this](std::int16_t* out,
-                                              std::size_t frames) { return render(out, frames); },
-                                       [this](const std::string& reason) {
-                                           std::lock_guard guard(mutex_);
-                                           outputFailure_ = reason;
-                                           wake_.notify_all();
-                                       });
-    } else {
+    std::int64_t latency = 0;
+    if (wanted)
+        problem = startOutput(latency);
+    else
         output_->stop();
-    }
-    // Asked before the lock is taken again: an output may hold its own lock while it renders.
-    const std::int64_t latency = wanted && problem.empty() ? output_->latencyFrames() : 0;
     lock.lock();
     outputRunning_ = wanted && problem.empty();
     if (outputRunning_) latency_ = latency;
@@ -79,6 +61,34 @@ bool PlaybackEngine::syncOutput(Lock& lock) {
         if (sessionActive_) failSession(DiscMode::Stopped);
     }
     return true;
+}
+
+// Runs without the lock. The latency is asked here too, because an output may hold its own
+// lock while it renders, and render takes the engine's.
+std::string PlaybackEngine::startOutput(std::int64_t& latency) {
+    if (!output_ && outputFactory_) output_ = outputFactory_();
+    if (!output_) return "no sound output";
+    std::string problem = output_->start(
+        [this](std::int16_t* out, std::size_t frames) { return render(out, frames); },
+        [this](const std::string& reason) {
+            std::lock_guard guard(mutex_);
+            outputFailure_ = reason;
+            wake_.notify_all();
+        });
+    if (problem.empty()) latency = output_->latencyFrames();
+    return problem;
+}
+
+// A broken output is closed and a fresh one made for the next play.
+void PlaybackEngine::dropFailedOutput(Lock& lock) {
+    mci::setErrorDetail(mci::error::SoundOutputFailed, *outputFailure_);
+    outputFailure_.reset();
+    lock.unlock();
+    if (output_) output_->stop();
+    output_.reset();
+    lock.lock();
+    outputRunning_ = false;
+    if (sessionActive_) failSession(DiscMode::Stopped);
 }
 
 bool PlaybackEngine::finishIfHeard() {

@@ -65,6 +65,8 @@ private:
     // The engine's thread (EngineThread.cpp).
     void run();
     bool syncOutput(Lock& lock);
+    std::string startOutput(std::int64_t& latency);
+    void dropFailedOutput(Lock& lock);
     bool readAhead(Lock& lock);
     void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
                    const std::uint8_t* data);

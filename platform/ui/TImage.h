@@ -10,6 +10,7 @@ public:
     using TGraphicControl::TGraphicControl;
 
     TPicture& Picture() { return picture_; }
+    const TPicture& Picture() const { return picture_; }
     // Decodes a picture block into the control and repaints it.
     void LoadPicture(const QByteArray& block);
 

@@ -26,7 +26,7 @@ constexpr auto kMediaCheckInterval = 1s;
 void PlaybackEngine::run() {
     Lock lock(mutex_);
     while (!quit_) {
-        if (syncOutput(lock) || finishIfHeard() || readAhead(lock)) continue;
+        if (finishIfHeard() || syncOutput(lock) || readAhead(lock)) continue;
         watchMedia(lock);
         if (quit_) break;
         wake_.wait_for(lock, mode_ == DiscMode::Playing ? 20ms : 500ms);

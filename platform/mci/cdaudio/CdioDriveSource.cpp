@@ -41,6 +41,9 @@ public:
             error = {mci::error::HardwareError, device_};
             return {};
         }
+        // A fresh handle may report a change once; take it now so the disc just read does not
+        // count as a new one at the first check.
+        cdio_get_media_changed(cdio_.get());
         DiscToc toc = readCdioToc(cdio_.get(), true, error);
         if (error.code == 0) openParanoia();
         return toc;

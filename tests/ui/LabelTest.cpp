@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QTest>
 
 #include "UiTestSupport.h"
@@ -12,15 +13,19 @@ using namespace uitest;
 
 namespace {
 
-// Counts the paint events that reach a widget.
+// Counts the paint events that reach a widget and collects the areas they repaint.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
@@ -65,15 +70,18 @@ TEST_F(LabelTest, SameCaptionRepaintsNothing) {
     EXPECT_GT(paints.count, 0);
 }
 
-// Where the old text stood and the new does not, the background shows again.
+// Where the old text stood and the new does not, the background shows again: the area given
+// up is repainted, and what is painted there is the background.
 TEST_F(LabelTest, OldTextLeavesNoTrace) {
     const QImage before = shot();
     label10->SetCaption("88888888");
     const QRect wide = label10->BoundsRect();
     QCoreApplication::processEvents();
     ASSERT_NE(shot().copy(wide), before.copy(wide)) << "the long text is drawn";
+    PaintCounter paints(form->Widget());
     label10->SetCaption("--");
     QCoreApplication::processEvents();
+    EXPECT_TRUE((QRegion(wide) - paints.painted).isEmpty());
     const QImage after = shot();
     const QRect narrow = label10->BoundsRect();
     ASSERT_LT(narrow.right(), wide.right());

@@ -124,6 +124,18 @@ struct HookedComponent : TComponent {
     }
 };
 
+TEST(LayoutErrorTest, AfterReadRunsBeforeTheLoadedHooks) {
+    builder::ClassRegistry::global().add<HookedComponent>("THooked");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "f.layout", "@TForm1 F {\n @THooked A {}\n}\n");
+    HookLog::entries().clear();
+    RecordingForm form;
+    loadForm(form, path, dir.path(), [](TForm& read) {
+        HookLog::entries().push_back("read " + read.FindComponent("A")->Name);
+    });
+    EXPECT_EQ(HookLog::entries(), (std::vector<std::string>{"read A", "A"}));
+}
+
 TEST(LayoutErrorTest, LoadedHooksRunInReadOrderAndStopAtTheFirstFailure) {
     builder::ClassRegistry::global().add<HookedComponent>("THooked").property(
         "Fail", &HookedComponent::Fail);

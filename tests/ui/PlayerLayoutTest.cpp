@@ -84,6 +84,17 @@ TEST_F(PlayerLayoutTest, FontsFollowTheLayout) {
     EXPECT_EQ(colorToQColor(title->Font().Color()), QColor(255, 255, 255));
 }
 
+// The style draws push button captions in the palette's button text colour.
+TEST_F(PlayerLayoutTest, QuitCaptionIsDrawnRed) {
+    showAndExpose(*form);
+    const QImage shot = component<TButton>("Button2")->Widget()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (QColor(shot.pixel(x, y)) == QColor(255, 0, 0)) ++red;
+    EXPECT_GT(red, 10);
+}
+
 // Client columns 0..390 show picture columns 8..398; row 265 of the picture is clipped away
 // and client rows 265 and 266 show the window colour.
 TEST_F(PlayerLayoutTest, BackgroundIsShownCentredAndClipped) {

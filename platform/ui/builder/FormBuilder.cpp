@@ -17,11 +17,12 @@ void FormBuilder::fail(int line, const std::string& message) const {
     throw EReadError(fileName_ + ":" + std::to_string(line) + ": " + message);
 }
 
-void FormBuilder::build(const layout::Object& root) {
+void FormBuilder::build(const layout::Object& root, const std::function<void(TForm&)>& afterRead) {
     form_.Name = root.name;
     applyProperties(form_, formClass(root), root);
     for (const layout::Object& child : root.children) createComponent(child);
     form_.ScaleToScreen();
+    if (afterRead) afterRead(form_);
     // Hooks run in read order with no guard between them: a failure leaves the rest unrun.
     form_.Loaded();
     for (TComponent* component : created_) component->Loaded();

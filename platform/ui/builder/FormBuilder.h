@@ -1,6 +1,7 @@
 #pragma once
 // Turns a parsed layout tree into components of a window, using the registered classes.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ public:
     FormBuilder(TForm& form, const ClassRegistry& registry, std::string fileName,
                 LoadContext context);
 
-    // Reads the window's properties and components, scales, then runs the loaded hooks.
-    void build(const layout::Object& root);
+    // Reads the window's properties and components, scales, runs `afterRead` (if set), then
+    // runs the loaded hooks.
+    void build(const layout::Object& root, const std::function<void(TForm&)>& afterRead = {});
 
 private:
     const ClassInfo& formClass(const layout::Object& root) const;

@@ -9,7 +9,8 @@
 #include "platform/ui/builder/FormBuilder.h"
 #include "platform/ui/layout/LayoutParser.h"
 
-void loadForm(TForm& form, const QString& layoutFile, const QString& pictureFolder) {
+void loadForm(TForm& form, const QString& layoutFile, const QString& pictureFolder,
+              const std::function<void(TForm&)>& afterRead) {
     const std::string fileName = QFileInfo(layoutFile).fileName().toStdString();
     QFile file(layoutFile);
     if (!file.open(QIODevice::ReadOnly)) throw EReadError(fileName + ": cannot be opened");
@@ -22,5 +23,5 @@ void loadForm(TForm& form, const QString& layoutFile, const QString& pictureFold
     }
     builder::FormBuilder builder(form, builder::ClassRegistry::global(), fileName,
                                  builder::LoadContext{pictureFolder});
-    builder.build(*parsed.root);
+    builder.build(*parsed.root, afterRead);
 }

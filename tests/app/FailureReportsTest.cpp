@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"(paren)", "(paren)"}, Ending{"comma,", "comma,"},
                       Ending{"dash-", "dash-"}, Ending{"space ", "space "},
                       Ending{"slash/", "slash/."}, Ending{"", ""}),
-    [](const auto& info) { return "ending" + std::to_string(info.index); });
+    [](const auto& param) { return "ending" + std::to_string(param.index); });
 
 TEST(StartupFailureText, FollowsTheTemplate) {
     EXPECT_EQ(formatStartupFailure("EMCIDeviceError", "rizur-player", 0x1A2B, "No CD drive was found"),

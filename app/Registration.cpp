@@ -1,0 +1,5 @@
+#include "app/Registration.h"
+
+#include "platform/mci/cdaudio/CdAudioDriver.h"
+
+void registerDeviceDrivers() { registerCdAudioDriver(); }

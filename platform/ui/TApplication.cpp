@@ -1,0 +1,61 @@
+#include "platform/ui/TApplication.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include "platform/ui/FailureReports.h"
+#include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/builder/FormLoader.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv)
+    : qt_(std::make_unique<QApplication>(argc, argv)) {
+    Application = this;
+    // The desktop finds the task-list name and icon through the desktop entry of this name.
+    QApplication::setApplicationName("rizur-player");
+    QGuiApplication::setDesktopFileName("rizur-player");
+    const QIcon icon(":/resources/mainicon.ico");
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+    // The main form's close listener ends the loop; a closing message box must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    setHandlerFailureReporter([this](std::exception_ptr error) { HandleException(error); });
+}
+
+TApplication::~TApplication() {
+    setHandlerFailureReporter({});
+    // Forms and their components go before the toolkit they are drawn with.
+    releaseComponentsWhere([](const TComponent&) { return true; });
+    mainForm_ = nullptr;
+    Application = nullptr;
+}
+
+void TApplication::buildForm(TForm& form, const char* layoutFile, const char* pictureFolder) {
+    loadForm(form, QString::fromUtf8(layoutFile), QString::fromUtf8(pictureFolder),
+             [this](TForm& built) {
+                 if (OnFormRead) OnFormRead(built);
+             });
+}
+
+void TApplication::adoptForm(TForm* form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form;
+        form->setCloseListener([this] { Terminate(); });
+    }
+    // The stored Visible was only noted while the layout was read; it takes effect now.
+    if (form->Visible()) form->Show();
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr || !mainForm_->Showing()) return;
+    QApplication::exec();
+}
+
+void TApplication::Terminate() { QApplication::quit(); }
+
+void TApplication::HandleException(std::exception_ptr error) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    showErrorBox({MessageBoxKind::HandlerFailure, Title,
+                  formatHandlerFailure(describeException(error).message)});
+}

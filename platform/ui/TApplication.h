@@ -1,0 +1,63 @@
+#pragma once
+// The application object: title, building of forms from their stored layouts, the message
+// loop, the handler failure report and clean-up. One per process, reachable as Application.
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/TForm.h"
+#include "platform/ui/base/TComponent.h"
+
+class TApplication : public TComponent {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Shown as the caption of the handler failure report.
+    std::string Title;
+
+    void Initialize() {}
+
+    // Allocates a form of class T, stores it in `reference`, builds it from T's stored layout
+    // and shows it. The first form created becomes the main form, whose closing ends Run().
+    // On failure `reference` is reset, the half-built form destroyed, and the exception passed on.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    // Runs after a form's layout has been read and before its loaded hooks.
+    std::function<void(TForm&)> OnFormRead;
+
+    // Runs the message loop until the main form has closed.
+    void Run();
+    void Terminate();
+
+    // The handler failure report for an exception that left an event handler.
+    void HandleException(std::exception_ptr error);
+
+    TForm* MainForm() const { return mainForm_; }
+
+private:
+    void buildForm(TForm& form, const char* layoutFile, const char* pictureFolder);
+    void adoptForm(TForm* form);
+
+    std::unique_ptr<QApplication> qt_;
+    TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* Application;
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+    auto form = std::make_unique<T>(this);
+    reference = form.get();
+    try {
+        buildForm(*form, T::kLayoutFile, T::kPictureFolder);
+    } catch (...) {
+        reference = nullptr;
+        throw;
+    }
+    adoptForm(insertComponent(std::move(form)));
+}

@@ -1,0 +1,41 @@
+#include "player/ComponentClasses.h"
+
+#include "platform/media/TMediaPlayer.h"
+#include "platform/media/TMPDeviceTypes.h"
+#include "platform/ui/builder/ClassRegistry.h"
+#include "platform/web/TGoToWeb.h"
+
+namespace {
+
+builder::EnumTable<TMPDeviceTypes> deviceTypeTable() {
+    builder::EnumTable<TMPDeviceTypes> table;
+    for (const char* name : {"dtAutoSelect", "dtAVIVideo", "dtCDAudio", "dtDAT", "dtDigitalVideo",
+                             "dtMMMovie", "dtOther", "dtOverlay", "dtScanner", "dtSequencer",
+                             "dtVCR", "dtVideodisc", "dtWaveAudio"}) {
+        table.emplace_back(name, *deviceTypeFromName(name));
+    }
+    return table;
+}
+
+}  // namespace
+
+void registerComponentClasses() {
+    builder::ClassRegistry& registry = builder::ClassRegistry::global();
+    registry.add<TMediaPlayer>("TMediaPlayer", builder::Kind::Control)
+        .property("Left", &TMediaPlayer::Left)
+        .property("Top", &TMediaPlayer::Top)
+        .property("Width", &TMediaPlayer::Width)
+        .property("Height", &TMediaPlayer::Height)
+        .property("AutoOpen", &TMediaPlayer::AutoOpen)
+        .property("AutoRewind", &TMediaPlayer::AutoRewind)
+        .property("AutoEnable", &TMediaPlayer::AutoEnable)
+        .property("DeviceType", &TMediaPlayer::DeviceType, deviceTypeTable())
+        .property("FileName", &TMediaPlayer::FileName)
+        .property("Shareable", &TMediaPlayer::Shareable)
+        .property("Visible", &TMediaPlayer::Visible)
+        .property("TabOrder", &TMediaPlayer::TabOrder)
+        .event("OnNotify", &TMediaPlayer::OnNotify);
+    registry.add<TGoToWeb>("TGoToWeb")
+        .property("Url", &TGoToWeb::Url)
+        .property("EMail", &TGoToWeb::EMail);
+}

@@ -93,9 +93,6 @@ std::string readSheet(const fs::path& sheet, std::string& problem) {
     }
     std::ifstream in(sheet, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Sheets saved by some editors start with a byte-order mark, which the parser rejects.
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) problem = "the cue sheet is empty";
     return text;
 }
 
@@ -128,10 +125,22 @@ OpenedSource openFilesAndLayOut(const fs::path& sheet, const Cd* cd, const CueSh
 }  // namespace
 
 OpenedSource openCueSheet(const fs::path& sheet) {
-    const std::string where = sheet.string() + ": ";
     std::string problem;
     const std::string text = readSheet(sheet, problem);
-    if (!problem.empty()) return failure(mci::error::BadImage, where + problem);
+    if (!problem.empty()) return failure(mci::error::BadImage, sheet.string() + ": " + problem);
+    return openCueSheetText(text, sheet);
+}
+
+OpenedSource openCueSheetText(const std::string& original, const fs::path& sheet) {
+    const std::string where = sheet.string() + ": ";
+    std::string text = original;
+    // Sheets saved by some editors start with a byte-order mark, which the parser rejects.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return failure(mci::error::BadImage, where + "the cue sheet is empty");
+    // The parser reads up to the first zero byte; anything after it would go unchecked.
+    if (text.find('\0') != std::string::npos)
+        return failure(mci::error::BadImage, where + "not a text file");
     const CueSheetScan scan = scanCueSheet(text);
     if (!scan.problem.empty()) return failure(mci::error::BadImage, where + scan.problem);
     std::unique_ptr<Cd, void (*)(Cd*)> cd(cue_parse_string(text.c_str()), cd_delete);

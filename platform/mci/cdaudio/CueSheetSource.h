@@ -3,6 +3,7 @@
 // for the whole disc or one per track, with INDEX 00 and PREGAP pregaps.
 
 #include <filesystem>
+#include <string>
 
 #include "platform/mci/cdaudio/DiscSource.h"
 
@@ -10,5 +11,9 @@ namespace cdaudio {
 
 // Opens the sheet and every file it names, and checks them against each other.
 OpenedSource openCueSheet(const std::filesystem::path& sheet);
+
+// The same for a sheet already read: `text` as if it were the file `sheet`, whose folder holds
+// the files it names.
+OpenedSource openCueSheetText(const std::string& text, const std::filesystem::path& sheet);
 
 }  // namespace cdaudio

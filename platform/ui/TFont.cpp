@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ui/FaceSubstitutes.h"
+
 TFont& TFont::operator=(const TFont& other) {
     if (this == &other || *this == other) return *this;
     copyFrom(other);
@@ -67,6 +69,7 @@ void TFont::SetPointSize(int points, int pixelsPerInch) {
 }
 
 QFont TFont::toQFont() const {
+    installFaceSubstitutes();
     QFont font(QString::fromStdString(name_));
     // A positive height would include the internal leading; without the face's metrics at hand
     // it is treated like the character height, which errs by the leading only.

@@ -66,7 +66,8 @@ press() {  # press WINDOW KEY
     xdotool key --clearmodifiers "$2"
 }
 
-# Waits up to $2 seconds for process $1 to end; prints its exit code.
+# Waits up to $2 seconds for process $1 (a child of this shell) to end; sets E2E_RC to its
+# exit code. Not for use in $(...): a subshell cannot wait for its parent's children.
 wait_exit() {
     local pid=$1
     for _ in $(seq $((${2:-10} * 10))); do
@@ -74,7 +75,6 @@ wait_exit() {
         sleep 0.1
     done
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the player did not end"; }
-    local rc=0
-    wait "$pid" || rc=$?
-    echo "$rc"
+    E2E_RC=0
+    wait "$pid" || E2E_RC=$?
 }

@@ -12,9 +12,8 @@ check_failed_start() {
     box=$(wait_window '^Application Error$' 15) || fail "no start-up failure box for: $*"
     window_exists '^Duvor Dored$' && fail "the player window showed behind the failure box"
     press "$box" Return
-    local rc
-    rc=$(wait_exit "$pid" 10)
-    [ "$rc" = 1 ] || fail "exit code $rc, expected 1, for: $*"
+    wait_exit "$pid" 10
+    [ "$E2E_RC" = 1 ] || fail "exit code $E2E_RC, expected 1, for: $*"
     window_exists '^Duvor Dored$' && fail "the player window showed after the failure box"
     echo "ok: failed start for: ${*:-(default drive)}"
 }

@@ -5,15 +5,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 cmake --preset fuzz >/dev/null
-targets=(layout_fuzzer)
+# target:corpus folder
+fuzzers=(layout_fuzzer:tests/fuzz/corpus/layout cuesheet_fuzzer:tests/cdaudio/cuesheet-corpus)
+targets=("${fuzzers[@]%%:*}")
 cmake --build --preset fuzz --target "${targets[@]}"
 mkdir -p build-fuzz/findings
-for t in "${targets[@]}"; do
-    corpus=tests/fuzz/corpus/${t%_fuzzer}
+for entry in "${fuzzers[@]}"; do
+    t=${entry%%:*}
+    corpus=${entry#*:}
     work=$(mktemp -d)
     cp -r "$corpus"/. "$work"/
     echo "fuzzing $t for ${seconds}s"
-    QT_QPA_PLATFORM=offscreen build-fuzz/tests/fuzz/$t "$work" -max_total_time="$seconds" \
+    binary=$(find build-fuzz/tests -type f -name "$t" -perm -u+x | head -n1)
+    QT_QPA_PLATFORM=offscreen "$binary" "$work" -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/$t- -print_final_stats=1 \
         2>build-fuzz/findings/$t.log || { tail -40 build-fuzz/findings/$t.log; exit 1; }
     grep -E 'stat::number_of_executed_units' build-fuzz/findings/$t.log || true

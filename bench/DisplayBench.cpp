@@ -1,0 +1,102 @@
+// Micro-benchmarks of the position display, on the real player window built from its stored
+// layout with the real CD-audio driver, offscreen:
+//  - one display tick (the window's timer handler: three position queries, two captions),
+//    with the disc stopped and while it plays (the latter needs a sound output);
+//  - one label repaint: a changed caption and a synchronous repaint of the window.
+//
+// Usage: bench-display --disc=PATH [Google Benchmark options]
+
+#include <benchmark/benchmark.h>
+
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "app/Registration.h"
+#include "platform/media/TMediaPlayer.h"
+#include "platform/ui/TApplication.h"
+#include "player/ComponentClasses.h"
+#include "player/TForm1.h"
+
+namespace {
+
+void BM_DisplayTickStopped(benchmark::State& state) {
+    Form1->Image4Click(nullptr);
+    for (auto _ : state) Form1->Timer1Timer(nullptr);
+}
+BENCHMARK(BM_DisplayTickStopped)->Unit(benchmark::kMicrosecond);
+
+void BM_DisplayTickPlaying(benchmark::State& state) {
+    try {
+        Form1->Image2Click(nullptr);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (auto _ : state) Form1->Timer1Timer(nullptr);
+    Form1->Image4Click(nullptr);
+}
+BENCHMARK(BM_DisplayTickPlaying)->Unit(benchmark::kMicrosecond);
+
+// Two captions of the same width, as the time display changes once a second.
+void BM_LabelRepaint(benchmark::State& state) {
+    const std::string captions[] = {"01:23", "01:24"};
+    QWidget* window = Form1->Widget();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Form1->Label11->SetCaption(captions[i++ % 2]);
+        window->repaint();
+    }
+}
+BENCHMARK(BM_LabelRepaint)->Unit(benchmark::kMicrosecond);
+
+// The yardstick for the one above: the same repaint with nothing changed.
+void BM_WindowRepaintOnly(benchmark::State& state) {
+    QWidget* window = Form1->Widget();
+    for (auto _ : state) window->repaint();
+}
+BENCHMARK(BM_WindowRepaintOnly)->Unit(benchmark::kMicrosecond);
+
+// Takes --disc=PATH out of the arguments, leaving the rest to Google Benchmark.
+std::string takeDisc(int& argc, char** argv) {
+    std::string disc;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--disc=", 7) == 0) {
+            disc = argv[i] + 7;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return disc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string disc = takeDisc(argc, argv);
+    if (disc.empty()) {
+        std::fprintf(stderr, "usage: bench-display --disc=PATH [benchmark options]\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    TApplication application(qtArgc, argv);
+    registerComponentClasses();
+    registerDeviceDrivers();
+    Application->OnFormRead = [&disc](TForm& form) {
+        if (auto* player = dynamic_cast<TForm1*>(&form); player && player->MediaPlayer1)
+            player->MediaPlayer1->FileName = disc;
+    };
+    Application->CreateForm(Form1);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

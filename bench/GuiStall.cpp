@@ -1,0 +1,179 @@
+// Benchmark: how long the GUI thread is kept busy while the real player window plays, pauses,
+// skips and stops a disc image through the real CD-audio driver and the system's sound output.
+//
+// The window is built the way the program builds it (stored layout, registered components and
+// drivers, the disc set as the media player's element). A scripted sequence of the window's
+// handlers then runs from the event loop with short gaps, many times over. Two figures come out:
+//  - handler: the wall time of each handler call and display tick, timed around the call;
+//  - loop lateness: a 1 ms timer notes how much later than due each of its ticks arrives, which
+//    catches everything else the loop runs (painting, completion notices, the window's own
+//    1 s display timer).
+//
+// Usage: bench-gui-stall [--rounds N] [--gap MS] DISC
+// Prints: handler_max_ms=.. handler_p99_ms=.. loop_late_max_ms=.. loop_late_p99_ms=..
+//         calls=.. errors=.. worst_step=..
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/Registration.h"
+#include "platform/media/TMediaPlayer.h"
+#include "platform/ui/TApplication.h"
+#include "player/ComponentClasses.h"
+#include "player/TForm1.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Handler = void (TForm1::*)(TObject*);
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Sorted copy, so the percentile is read off by index.
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+struct Step {
+    const char* name;
+    Handler handler;
+};
+
+// One round: what a restless listener does with the buttons, with a display tick after most
+// presses as the window's own timer would give.
+const Step kRound[] = {
+    {"play", &TForm1::Image2Click},  {"tick", &TForm1::Timer1Timer},
+    {"next", &TForm1::Image6Click},  {"tick", &TForm1::Timer1Timer},
+    {"next", &TForm1::Image6Click},  {"prev", &TForm1::Image5Click},
+    {"tick", &TForm1::Timer1Timer},  {"prev", &TForm1::Image5Click},
+    {"pause", &TForm1::Image3Click}, {"tick", &TForm1::Timer1Timer},
+    {"pause", &TForm1::Image3Click}, {"tick", &TForm1::Timer1Timer},
+    {"next", &TForm1::Image6Click},  {"stop", &TForm1::Image4Click},
+    {"tick", &TForm1::Timer1Timer},
+};
+constexpr std::size_t kRoundSteps = sizeof kRound / sizeof kRound[0];
+
+struct Options {
+    int rounds = 20;
+    int gapMs = 40;
+    std::string disc;
+};
+
+// Runs the script from a repeating timer and the 1 ms lateness probe beside it.
+class StallMeter {
+public:
+    explicit StallMeter(const Options& options) : options_(options) {}
+
+    void start() {
+        probe_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe_, &QTimer::timeout, [this] { probeTick(); });
+        probe_.start(1);
+        script_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&script_, &QTimer::timeout, [this] { nextStep(); });
+        script_.start(options_.gapMs);
+    }
+
+    void report() const {
+        std::printf(
+            "handler_max_ms=%.3f handler_p99_ms=%.3f loop_late_max_ms=%.3f "
+            "loop_late_p99_ms=%.3f calls=%zu errors=%d worst_step=%s\n",
+            percentile(handlerMs_, 1.0), percentile(handlerMs_, 0.99), percentile(lateMs_, 1.0),
+            percentile(lateMs_, 0.99), handlerMs_.size(), errors_, worstStep_);
+    }
+
+private:
+    void probeTick() {
+        const auto now = Clock::now();
+        if (lastProbe_ != Clock::time_point{})
+            lateMs_.push_back(std::max(0.0, msBetween(lastProbe_, now) - 1.0));
+        lastProbe_ = now;
+    }
+
+    void nextStep() {
+        if (step_ == kRoundSteps * static_cast<std::size_t>(options_.rounds)) {
+            script_.stop();
+            probe_.stop();
+            Form1->Close();
+            return;
+        }
+        const Step& s = kRound[step_++ % kRoundSteps];
+        const auto begin = Clock::now();
+        call(s);
+        const double ms = msBetween(begin, Clock::now());
+        if (ms > percentile(handlerMs_, 1.0)) worstStep_ = s.name;
+        handlerMs_.push_back(ms);
+    }
+
+    // A refused command (no sound server, say) is counted, not fatal: the figure still says
+    // how long the refusal kept the loop waiting.
+    void call(const Step& s) {
+        try {
+            (Form1->*s.handler)(nullptr);
+        } catch (const std::exception& e) {
+            if (errors_++ == 0) std::fprintf(stderr, "bench-gui-stall: %s: %s\n", s.name, e.what());
+        }
+    }
+
+    Options options_;
+    QTimer probe_;
+    QTimer script_;
+    Clock::time_point lastProbe_{};
+    std::size_t step_ = 0;
+    std::vector<double> handlerMs_;
+    std::vector<double> lateMs_;
+    int errors_ = 0;
+    const char* worstStep_ = "none";
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            options.rounds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--gap") == 0 && i + 1 < argc) {
+            options.gapMs = std::atoi(argv[++i]);
+        } else {
+            options.disc = argv[i];
+        }
+    }
+    return !options.disc.empty() && options.rounds > 0 && options.gapMs > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: bench-gui-stall [--rounds N] [--gap MS] DISC\n");
+        return 2;
+    }
+    // Headless unless told otherwise; the sound output is whatever ALSA's default reaches.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    TApplication application(qtArgc, argv);
+    registerComponentClasses();
+    registerDeviceDrivers();
+    Application->OnFormRead = [&options](TForm& form) {
+        if (auto* player = dynamic_cast<TForm1*>(&form); player && player->MediaPlayer1)
+            player->MediaPlayer1->FileName = options.disc;
+    };
+    Application->CreateForm(Form1);
+
+    StallMeter meter(options);
+    meter.start();
+    Application->Run();
+    meter.report();
+    return 0;
+}

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libcdio-dev libcdio-paranoia-dev libcdio-utils libcue-dev libsndfile1-dev portaudio19-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick openbox
+  xvfb xdotool x11-utils imagemagick openbox xdg-utils strace python3
   pulseaudio pulseaudio-utils libasound2-plugins
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35

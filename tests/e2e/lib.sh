@@ -13,7 +13,8 @@ e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$E2E_TMP"
+    # E2E_KEEP=1 keeps the recordings and logs for a look after a failure.
+    if [ "${E2E_KEEP:-}" = 1 ]; then echo "kept: $E2E_TMP" >&2; else rm -rf "$E2E_TMP"; fi
 }
 trap e2e_cleanup EXIT
 
@@ -77,4 +78,69 @@ wait_exit() {
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the player did not end"; }
     E2E_RC=0
     wait "$pid" || E2E_RC=$?
+}
+
+E2E_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tools"
+
+# Starts the player with the given arguments in the background; sets PLAYER_PID, WIN (the
+# player window) and CX, CY (the screen position of its client area's top-left corner).
+start_player() {
+    "$PLAYER" "$@" >>"$E2E_TMP/player.log" 2>&1 &
+    PLAYER_PID=$!
+    WIN=$(wait_window '^Duvor Dored$' 15) || fail "the player window did not show"
+    local geometry
+    geometry=$(xwininfo -id "$WIN")
+    CX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+    CY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+    sleep 1.5  # the first display refresh comes about a second after start-up
+}
+
+# Clicks at X Y in the player's client coordinates.
+click() {
+    xdotool mousemove --sync $((CX + $1)) $((CY + $2)) click 1
+}
+
+# Named controls of the player window, as click targets in client coordinates.
+declare -A E2E_AT=([play]="40 200" [paws]="96 200" [stop]="152 200" [prev]="216 200"
+                   [next]="280 200" [quit]="360 16" [web]="240 256")
+click_on() { click ${E2E_AT[$1]}; }
+
+# Prints a fingerprint of the pixels of the track label ("track") or the time label ("time").
+label_shot() {
+    local area
+    case $1 in
+        track) area=44x26+126+70 ;;
+        time) area=96x26+102+102 ;;
+    esac
+    import -window "$WIN" -crop "$area" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Records what the null sink plays into the raw file $2 for $1 seconds, or, when $3 is given,
+# until the file holds $3 seconds of samples (at most 6 s longer): a client on a busy machine
+# may take a while to connect.
+record() {
+    parec -d nul.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=20 >"$2" &
+    local pid=$! want
+    want=$(awk -v s="${3:-0}" 'BEGIN { print int(s * 44100) * 4 }')
+    sleep "$1"
+    for _ in $(seq 60); do
+        [ "$(stat -c %s "$2")" -ge "$want" ] && break
+        sleep 0.1
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
+# Prints the disc sector where a second of the recording $1 is found in the image $2.
+sector_of() {
+    local offset
+    offset=$(python3 "$E2E_TOOLS/pcm.py" locate "$1" "$2") || return 1
+    echo $((offset / 2352))
+}
+
+is_silent() { python3 "$E2E_TOOLS/pcm.py" silent "$1"; }
+
+# Prints the first sector (INDEX 01) of each track of the cue sheet $1, one a line.
+track_starts() {
+    awk '/INDEX 01/ { split($3, t, ":"); print (t[1] * 60 + t[2]) * 75 + t[3] }' "$1"
 }

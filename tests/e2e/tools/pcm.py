@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Compares raw 16-bit stereo PCM recorded from the sound server with the demo disc's image.
+
+    pcm.py locate REC BIN [SECONDS]  prints the byte offset in BIN of the first stretch of
+                                     SECONDS (default 1) of the recording's sound that appears
+                                     there bit-exact;
+                                     exits 1 when no such stretch is found
+    pcm.py silent REC [MIN_SECONDS]  exits 0 when the recording holds at least MIN_SECONDS
+                                     (default 0) and every sample is zero; an idle null sink
+                                     may deliver little or nothing to its monitor
+"""
+import sys
+
+FRAME = 4  # bytes per stereo frame of 16-bit samples
+RATE = 44100
+ANCHOR = 1024  # bytes
+
+
+def first_sound(data: bytes) -> int:
+    """Byte offset of the first frame that is not silent, or -1."""
+    stripped = data.lstrip(b"\0")
+    if not stripped:
+        return -1
+    return (len(data) - len(stripped)) // FRAME * FRAME
+
+
+def locate(rec: bytes, image: bytes, seconds: float) -> int:
+    length = int(seconds * RATE) * FRAME
+    start = first_sound(rec)
+    if start < 0:
+        return -1
+    # A machine under load may leave a short gap in the stream; a stretch cut by one will not
+    # match, so later starting points get a chance. A short anchor finds the candidates fast.
+    step = RATE // 20 * FRAME
+    while start + length <= len(rec):
+        stretch = rec[start:start + length]
+        if stretch[:ANCHOR].count(0) > ANCHOR // 2:  # silence matches everywhere: skip it
+            start += step
+            continue
+        offset = image.find(stretch[:ANCHOR])
+        while offset >= 0:
+            if offset % FRAME == 0 and image[offset:offset + length] == stretch:
+                return offset
+            offset = image.find(stretch[:ANCHOR], offset + 1)
+        start += step
+    return -1
+
+
+def main() -> int:
+    if len(sys.argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    with open(sys.argv[2], "rb") as f:
+        rec = f.read()
+    rec = rec[: len(rec) // FRAME * FRAME]
+    if sys.argv[1] == "locate":
+        with open(sys.argv[3], "rb") as f:
+            image = f.read()
+        seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 1.0
+        offset = locate(rec, image, seconds)
+        if offset < 0 and first_sound(rec) < 0:
+            print("the recording is silent", file=sys.stderr)
+        if offset < 0:
+            return 1
+        print(offset)
+        return 0
+    if sys.argv[1] == "silent":
+        minimum = float(sys.argv[3]) if len(sys.argv) > 3 else 0.0
+        if len(rec) < minimum * RATE * FRAME:
+            print(f"the recording is too short: {len(rec)} bytes", file=sys.stderr)
+            return 1
+        loud = sum(1 for i in range(0, len(rec), FRAME) if rec[i:i + FRAME] != b"\0" * FRAME)
+        if loud:
+            print(f"{loud} of {len(rec) // FRAME} frames carry sound", file=sys.stderr)
+            return 1
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Ending the player while the demo disc plays: the Quit button and the window manager's close
+# both end it with exit code 0, and the sound stops with it.
+source "$(dirname "$0")/lib.sh"
+PLAYER=$1
+DISC="$(dirname "$PLAYER")/demo-disc"
+start_display
+start_sound
+
+# Starts the player, plays the disc and checks that sound comes out.
+start_playing() {
+    start_player "$DISC/demo.cue"
+    click_on play
+    sleep 0.5
+    record 0.5 "$E2E_TMP/playing.raw" 2
+    sector_of "$E2E_TMP/playing.raw" "$DISC/demo.bin" >/dev/null || fail "no sound from the disc"
+}
+
+# Checks the exit code and that nothing plays after the player has gone.
+expect_clean_end() {
+    wait_exit "$PLAYER_PID" 10
+    [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after $1"
+    window_exists '^Duvor Dored$' && fail "the window is still there after $1"
+    record 1 "$E2E_TMP/after.raw"
+    is_silent "$E2E_TMP/after.raw" || fail "sound after $1"
+    echo "ok: $1 ends the player with exit code 0 and the sound stops"
+}
+
+start_playing
+click_on quit
+expect_clean_end "Quit"
+
+start_playing
+press "$WIN" alt+F4
+expect_clean_end "the window manager's close"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The player writes no file: through a session of start-up, play, pause and Quit, nothing
+# under its home folder (settings, caches, data) or in the working folder is created, changed
+# or removed, and the system-call trace shows no open for writing and no file made, renamed
+# or removed outside device nodes, /proc and the runtime folder's sockets. /dev/shm holds
+# files, not devices, so it counts as a place where files are written.
+source "$(dirname "$0")/lib.sh"
+PLAYER=$1
+DISC="$(dirname "$PLAYER")/demo-disc"
+start_display
+start_sound
+# The player gets a home of its own, apart from the one where the window manager and the
+# sound server keep their files.
+export HOME="$E2E_TMP/player-home"
+WORK="$E2E_TMP/work"
+mkdir -p "$WORK" "$HOME/.config" "$HOME/.cache" "$HOME/.local/share"
+cd "$WORK"
+
+listing() { find "$HOME" "$WORK" /dev/shm -printf '%p %s %T@\n' 2>/dev/null | sort; }
+listing >"$E2E_TMP/before.txt"
+
+TRACE="$E2E_TMP/trace.txt"
+PLAYER_TRACED=(strace -f -qq -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,symlink -o "$TRACE" "$PLAYER")
+"${PLAYER_TRACED[@]}" "$DISC/demo.cue" >"$E2E_TMP/player.log" 2>&1 &
+PLAYER_PID=$!
+WIN=$(wait_window '^Duvor Dored$' 30) || fail "the player window did not show"
+geometry=$(xwininfo -id "$WIN")
+CX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+CY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+sleep 1.5
+click_on play
+sleep 2
+click_on paws
+sleep 1
+click_on quit
+wait_exit "$PLAYER_PID" 20
+[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+
+listing >"$E2E_TMP/after.txt"
+diff "$E2E_TMP/before.txt" "$E2E_TMP/after.txt" >&2 ||
+    fail "files under the home or working folder were created, changed or removed"
+
+# Opens for writing or creating, and calls that make, rename or remove a name, outside the
+# places where a desktop program talks to devices and servers.
+writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +(creat|rename|unlink|mkdir|truncate|link|symlink)' "$TRACE" |
+    grep -v ' = -1 ' | grep -vE '"(/dev/[^s]|/dev/s[^h]|/proc/|'"$XDG_RUNTIME_DIR"'/)' || true)
+[ -z "$writes" ] || fail "the player wrote to files: $writes"
+echo "ok: no file written through start, play, pause and Quit"

@@ -13,11 +13,16 @@ namespace mci {
 class NotifyReceiver : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Arms notice delivery, so create receivers on the GUI thread.
+    explicit NotifyReceiver(QObject* parent = nullptr);
     virtual void mciNotify(DeviceId device, NotifyCode code) = 0;
 };
 
 // Thread-safe. Queues the notice for delivery on the application's thread.
 void postNotice(const QPointer<NotifyReceiver>& receiver, DeviceId device, NotifyCode code);
+
+// Connects notice delivery to the application's event loop. Runs on the GUI thread, once a
+// QCoreApplication exists and before the first notice is due; later calls do nothing.
+void attachNoticeDelivery();
 
 }  // namespace mci

@@ -8,7 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +26,22 @@
 #include "player/TForm1.h"
 
 namespace {
+
+// Counts the paint events a widget receives, so a benchmark can show that its repaint did
+// paint (a repaint of a hidden window returns at once and would measure nothing).
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~PaintCounter() override { widget_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+
+private:
+    QWidget* widget_;
+};
 
 void BM_DisplayTickStopped(benchmark::State& state) {
     Form1->Image4Click(nullptr);
@@ -45,20 +65,37 @@ BENCHMARK(BM_DisplayTickPlaying)->Unit(benchmark::kMicrosecond);
 void BM_LabelRepaint(benchmark::State& state) {
     const std::string captions[] = {"01:23", "01:24"};
     QWidget* window = Form1->Widget();
+    PaintCounter counter(window);
     std::size_t i = 0;
     for (auto _ : state) {
         Form1->Label11->SetCaption(captions[i++ % 2]);
         window->repaint();
     }
+    state.counters["paints"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabelRepaint)->Unit(benchmark::kMicrosecond);
 
 // The yardstick for the one above: the same repaint with nothing changed.
 void BM_WindowRepaintOnly(benchmark::State& state) {
     QWidget* window = Form1->Widget();
+    PaintCounter counter(window);
     for (auto _ : state) window->repaint();
+    state.counters["paints"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowRepaintOnly)->Unit(benchmark::kMicrosecond);
+
+// A window paints only once the platform has exposed it, which takes a turn of the event loop.
+bool waitExposed(QWidget* window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
+        if (waited.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 // Takes --disc=PATH out of the arguments, leaving the rest to Google Benchmark.
 std::string takeDisc(int& argc, char** argv) {
@@ -93,6 +130,10 @@ int main(int argc, char** argv) {
             player->MediaPlayer1->FileName = disc;
     };
     Application->CreateForm(Form1);
+    if (!waitExposed(Form1->Widget())) {
+        std::fprintf(stderr, "bench-display: the window was never exposed\n");
+        return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

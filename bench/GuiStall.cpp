@@ -9,7 +9,10 @@
 //    catches everything else the loop runs (painting, completion notices, the window's own
 //    1 s display timer).
 //
-// Usage: bench-gui-stall [--rounds N] [--gap MS] DISC
+// With --idle the same probe runs for as long in a process with no window and no driver:
+// the lateness the machine itself adds (other processes, the scheduler), as a yardstick.
+//
+// Usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle)
 // Prints: handler_max_ms=.. handler_p99_ms=.. loop_late_max_ms=.. loop_late_p99_ms=..
 //         calls=.. errors=.. worst_step=..
 
@@ -70,6 +73,7 @@ struct Options {
     int rounds = 20;
     int gapMs = 40;
     std::string disc;
+    bool idle = false;
 };
 
 // Runs the script from a repeating timer and the 1 ms lateness probe beside it.
@@ -106,7 +110,14 @@ private:
         if (step_ == kRoundSteps * static_cast<std::size_t>(options_.rounds)) {
             script_.stop();
             probe_.stop();
-            Form1->Close();
+            if (Form1 != nullptr)
+                Form1->Close();
+            else
+                QApplication::quit();
+            return;
+        }
+        if (Form1 == nullptr) {
+            ++step_;
             return;
         }
         const Step& s = kRound[step_++ % kRoundSteps];
@@ -144,11 +155,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.rounds = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--gap") == 0 && i + 1 < argc) {
             options.gapMs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--idle") == 0) {
+            options.idle = true;
         } else {
             options.disc = argv[i];
         }
     }
-    return !options.disc.empty() && options.rounds > 0 && options.gapMs > 0;
+    return options.disc.empty() == options.idle && options.rounds > 0 && options.gapMs > 0;
 }
 
 }  // namespace
@@ -156,12 +169,20 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench-gui-stall [--rounds N] [--gap MS] DISC\n");
+        std::fprintf(stderr, "usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle)\n");
         return 2;
     }
     // Headless unless told otherwise; the sound output is whatever ALSA's default reaches.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
+    if (options.idle) {
+        QApplication app(qtArgc, argv);
+        StallMeter meter(options);
+        meter.start();
+        QApplication::exec();
+        meter.report();
+        return 0;
+    }
     TApplication application(qtArgc, argv);
     registerComponentClasses();
     registerDeviceDrivers();

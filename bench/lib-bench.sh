@@ -1,0 +1,215 @@
+# Measurements for bench/run.sh. Sourced after tests/e2e/lib.sh has started a private X server
+# ($DISPLAY) and a private sound server with the null sink "nul"; expects $BUILD and $DEMO.
+
+BENCH_BYTES_PER_SECOND=176400  # 44.1 kHz, 16-bit, stereo
+BENCH_SECTOR_BYTES=2352
+CLK_TCK=$(getconf CLK_TCK)
+declare -A FIG  # figure name -> median value
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        if (NR == 0) { print "nan"; exit }
+        if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# field NAME LINE: the value of NAME=... in a line of key=value pairs.
+field() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
+
+# --- 1 and 2: start-up to the first painted window, and peak memory after a settle --------------
+
+# startup_once NAME PROGRAM [ARGS...]: one first-paint run, appended to $E2E_TMP/startup.NAME.
+startup_once() {
+    local name=$1 line
+    shift
+    line=$("$BUILD/bench/bench-first-paint" --settle 1000 -- "$@" 2>>"$E2E_TMP/$name.log") ||
+        fail "$name did not paint"
+    echo "$line" >>"$E2E_TMP/startup.$name"
+}
+
+measure_startup() {
+    local runs=$1 i who
+    echo "start-up and memory: $runs runs each, alternating" >&2
+    for i in $(seq "$runs"); do
+        startup_once bare "$BUILD/bench/bench-bare-window"
+        startup_once text "$BUILD/bench/bench-text-window"
+        startup_once player "$BUILD/rizur-player" "$DEMO"
+    done
+    for who in bare text player; do
+        FIG[paint_$who]=$(while read -r l; do field first_paint_ms "$l"; done \
+            <"$E2E_TMP/startup.$who" | median)
+        FIG[rss_$who]=$(while read -r l; do field peak_rss_kb "$l"; done \
+            <"$E2E_TMP/startup.$who" | median)
+    done
+}
+
+# --- 3: CPU time while playing -------------------------------------------------------------------
+
+# Writes $1.bin/$1.cue, one audio track of at least $2 seconds made of the demo disc's audio
+# tracks looped, and $1.wav, exactly $3 seconds of the same PCM from its start.
+make_long_disc() {
+    local base=$1 seconds=$2 wavSeconds=$3
+    local dataStart audioBytes sectors
+    # The demo disc ends with a data track; its INDEX 01 is where the audio ends.
+    dataStart=$(awk '/TRACK .* MODE/ { data = 1 } data && /INDEX 01/ {
+        split($3, t, ":"); print (t[1] * 60 + t[2]) * 75 + t[3]; exit }' "$DEMO")
+    audioBytes=$((dataStart * BENCH_SECTOR_BYTES))
+    sectors=$((seconds * 75 + 75))
+    head -c "$audioBytes" "$BUILD/demo-disc/demo.bin" >"$base.one"
+    : >"$base.bin"
+    while [ "$(stat -c %s "$base.bin")" -lt $((sectors * BENCH_SECTOR_BYTES)) ]; do
+        cat "$base.one" >>"$base.bin"
+    done
+    truncate -s $((sectors * BENCH_SECTOR_BYTES)) "$base.bin"
+    printf 'FILE "%s" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' \
+        "$(basename "$base.bin")" >"$base.cue"
+    write_wav "$base.bin" $((wavSeconds * BENCH_BYTES_PER_SECOND)) >"$base.wav"
+    rm -f "$base.one"
+}
+
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"; \
+         printf "\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+
+# write_wav RAW BYTES: a canonical 44-byte WAVE header and the first BYTES of RAW.
+write_wav() {
+    printf 'RIFF'; le32 $(($2 + 36)); printf 'WAVEfmt '; le32 16
+    printf '\x01\x00\x02\x00'; le32 44100; le32 $BENCH_BYTES_PER_SECOND; printf '\x04\x00\x10\x00'
+    printf 'data'; le32 "$2"; head -c "$2" "$1"
+}
+
+cpu_ms_of_pid() { awk -v tck="$CLK_TCK" '{ print ($14 + $15) * 1000 / tck }' "/proc/$1/stat"; }
+
+# cpu_ms_of_time FILE: user + system from /usr/bin/time -f '%U %S'.
+cpu_ms_of_time() { tail -n1 "$1" | awk '{ print ($1 + $2) * 1000 }'; }
+
+# Plays the long disc in the player (PLAY clicked with xdotool) while paplay and mpv play the
+# same PCM into the same sink; the player's CPU is counted over the playing seconds only.
+play_once() {
+    local seconds=$1 run=$2 base="$E2E_TMP/long" pid win before after streams
+    "$BUILD/rizur-player" "$base.cue" 2>>"$E2E_TMP/player.log" &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+    [ -n "$win" ] || fail "the player window did not appear"
+    sleep 0.5
+    xdotool mousemove 418 402 click 1
+    before=$(cpu_ms_of_pid "$pid")
+    /usr/bin/time -f '%U %S' -o "$E2E_TMP/paplay.time" \
+        paplay -d nul "$base.wav" 2>>"$E2E_TMP/paplay.log" &
+    local paplayPid=$!
+    /usr/bin/time -f '%U %S' -o "$E2E_TMP/mpv.time" mpv --no-config --no-video --really-quiet \
+        --ao=pulse --audio-device=pulse/nul "--length=$seconds" "$base.wav" \
+        >>"$E2E_TMP/mpv.log" 2>&1 &
+    local mpvPid=$!
+    sleep 2
+    streams=$(pactl list short sink-inputs | wc -l)
+    sleep $((seconds - 2))
+    after=$(cpu_ms_of_pid "$pid")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    wait "$paplayPid" || fail "paplay failed"
+    wait "$mpvPid" || fail "mpv failed"
+    [ "$streams" -ge 3 ] || fail "only $streams of 3 players were playing into the sink (run $run)"
+    echo "$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }') \
+$(cpu_ms_of_time "$E2E_TMP/paplay.time") $(cpu_ms_of_time "$E2E_TMP/mpv.time")"
+}
+
+measure_playing_cpu() {
+    local runs=$1 seconds=$2 i out="$E2E_TMP/cpu"
+    echo "playing CPU: $runs runs of ${seconds}s, player, paplay and mpv side by side" >&2
+    make_long_disc "$E2E_TMP/long" $((seconds + 2)) "$seconds"
+    : >"$out"
+    for i in $(seq "$runs"); do play_once "$seconds" "$i" >>"$out"; done
+    FIG[cpu_player]=$(awk '{ print $1 }' "$out" | median)
+    FIG[cpu_paplay]=$(awk '{ print $2 }' "$out" | median)
+    FIG[cpu_mpv]=$(awk '{ print $3 }' "$out" | median)
+    FIG[cpu_seconds]=$seconds
+}
+
+# --- 4: the GUI thread's longest stall -----------------------------------------------------------
+
+measure_gui_stall() {
+    local runs=$1 rounds=$2 i name
+    echo "GUI stall: $runs runs of $rounds rounds on the demo disc, each beside an idle probe" >&2
+    : >"$E2E_TMP/stall"; : >"$E2E_TMP/idle"
+    for i in $(seq "$runs"); do
+        QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-gui-stall" --rounds "$rounds" "$DEMO" \
+            2>>"$E2E_TMP/stall.log" >>"$E2E_TMP/stall" || fail "bench-gui-stall failed"
+        QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-gui-stall" --rounds "$rounds" --idle \
+            2>>"$E2E_TMP/stall.log" >>"$E2E_TMP/idle" || fail "bench-gui-stall --idle failed"
+    done
+    for name in handler_max_ms handler_p99_ms loop_late_max_ms loop_late_p99_ms errors; do
+        FIG[$name]=$(while read -r l; do field "$name" "$l"; done <"$E2E_TMP/stall" | median)
+    done
+    for name in loop_late_max_ms loop_late_p99_ms; do
+        FIG[idle_$name]=$(while read -r l; do field "$name" "$l"; done <"$E2E_TMP/idle" | median)
+    done
+    FIG[worst_steps]=$(while read -r l; do field worst_step "$l"; done <"$E2E_TMP/stall" | sort |
+        uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
+}
+
+# --- 5: display tick and label repaint -----------------------------------------------------------
+
+measure_display() {
+    local out="$E2E_TMP/display.csv" name
+    echo "display micro-benchmarks: 5 repetitions" >&2
+    QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-display" "--disc=$DEMO" \
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv >"$out" 2>>"$E2E_TMP/display.log" || fail "bench-display failed"
+    for name in DisplayTickStopped DisplayTickPlaying LabelRepaint WindowRepaintOnly; do
+        FIG[$name]=$(awk -F, -v n="\"BM_${name}_median\"" '$1 == n { print $3 }' "$out")
+    done
+}
+
+# --- the table -----------------------------------------------------------------------------------
+
+# row FIGURE VALUE YARDSTICK RATIO GOAL MET
+row() { printf '%-34s %12s %12s %8s  %-22s %s\n' "$@"; }
+
+mb_more() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f MB", (a - b) / 1024 }'; }
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+# verdict EXPR: "met" when the awk expression is true, else "MISSED", noted in a file because
+# the verdict is read in a subshell.
+verdict() {
+    if awk "BEGIN { exit !($1) }"; then echo met; else echo >>"$E2E_TMP/missed"; echo MISSED; fi
+}
+
+print_table() {
+    local v
+    echo
+    row "figure (median)" "player" "yardstick" "ratio" "goal" "verdict"
+    v=$(verdict "${FIG[paint_player]} <= 1.3 * ${FIG[paint_bare]}")
+    row "first paint, ms (vs bare window)" "${FIG[paint_player]}" "${FIG[paint_bare]}" \
+        "$(ratio "${FIG[paint_player]}" "${FIG[paint_bare]}")" "<= 1.3x" "$v"
+    row "first paint, ms (vs text window)" "${FIG[paint_player]}" "${FIG[paint_text]}" \
+        "$(ratio "${FIG[paint_player]}" "${FIG[paint_text]}")" "(floor for text)" "-"
+    v=$(verdict "${FIG[rss_player]} - ${FIG[rss_bare]} <= 10240")
+    row "peak RSS, kB (vs bare window)" "${FIG[rss_player]}" "${FIG[rss_bare]}" \
+        "$(mb_more "${FIG[rss_player]}" "${FIG[rss_bare]}")" "<= +10 MB" "$v"
+    row "peak RSS, kB (vs text window)" "${FIG[rss_player]}" "${FIG[rss_text]}" \
+        "$(mb_more "${FIG[rss_player]}" "${FIG[rss_text]}")" "(floor for text)" "-"
+    v=$(verdict "${FIG[cpu_player]} <= 2 * ${FIG[cpu_paplay]}")
+    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay)" "${FIG[cpu_player]}" \
+        "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "<= 2x" "$v"
+    v=$(verdict "${FIG[cpu_player]} < ${FIG[cpu_mpv]}")
+    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs mpv)" "${FIG[cpu_player]}" "${FIG[cpu_mpv]}" \
+        "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_mpv]}")" "< 1x" "$v"
+    v=$(verdict "${FIG[handler_max_ms]} < 5")
+    row "GUI handler call max, ms" "${FIG[handler_max_ms]}" "-" "-" "< 5 ms" "$v"
+    v=$(verdict "${FIG[handler_p99_ms]} < 5")
+    row "GUI handler call p99, ms" "${FIG[handler_p99_ms]}" "-" "-" "< 5 ms" "$v"
+    v=$(verdict "${FIG[loop_late_max_ms]} < 5")
+    row "GUI loop lateness max, ms (vs idle)" "${FIG[loop_late_max_ms]}" \
+        "${FIG[idle_loop_late_max_ms]}" "-" "< 5 ms" "$v"
+    v=$(verdict "${FIG[loop_late_p99_ms]} < 5")
+    row "GUI loop lateness p99, ms (vs idle)" "${FIG[loop_late_p99_ms]}" \
+        "${FIG[idle_loop_late_p99_ms]}" "-" "< 5 ms" "$v"
+    row "display tick, us (stopped/playing)" "${FIG[DisplayTickStopped]}" \
+        "${FIG[DisplayTickPlaying]}" "-" "(no goal)" "-"
+    row "label repaint, us (vs repaint only)" "${FIG[LabelRepaint]}" \
+        "${FIG[WindowRepaintOnly]}" "$(ratio "${FIG[LabelRepaint]}" "${FIG[WindowRepaintOnly]}")" \
+        "(no goal)" "-"
+    echo
+    echo "GUI stall: worst step per run: ${FIG[worst_steps]}; refused commands (median): ${FIG[errors]}"
+    [ ! -e "$E2E_TMP/missed" ]
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the player side by side with its yardstick, on a private X server and
+# a private sound server with a null sink, and prints one table of medians, ratios and goals.
+#
+# Usage: bench/run.sh [--build DIR] [--quick] [--runs N] [--cpu-runs N] [--play-seconds S]
+#   --build DIR       build folder with the player and the bench tools (default: build/);
+#                     the tools are built there first (target rizur-bench)
+#   --quick           a fast look: 3 runs, 1 CPU run of 10 s, fewer stall rounds
+#   --runs N          start-up, memory and stall repetitions (default 7)
+#   --cpu-runs N      repetitions of the playing-CPU comparison (default 3)
+#   --play-seconds S  how long each player plays in the CPU comparison (default 60)
+# Exit code: 0 when every goal is met, 1 when one is missed or a measurement failed (the
+# reason is on stderr), 2 for a usage or build error.
+
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$REPO/build"
+RUNS=7
+CPU_RUNS=3
+PLAY_SECONDS=60
+STALL_ROUNDS=20
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --build) BUILD=$(cd "$2" && pwd); shift ;;
+        --quick) RUNS=3; CPU_RUNS=1; PLAY_SECONDS=10; STALL_ROUNDS=8 ;;
+        --runs) RUNS=$2; shift ;;
+        --cpu-runs) CPU_RUNS=$2; shift ;;
+        --play-seconds) PLAY_SECONDS=$2; shift ;;
+        *) echo "usage: bench/run.sh [--build DIR] [--quick] [--runs N] [--cpu-runs N]" \
+                "[--play-seconds S]" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+cmake --build "$BUILD" --target rizur-bench -j2 >/dev/null || { echo "build failed" >&2; exit 2; }
+for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
+            bench/bench-gui-stall \
+            bench/bench-display; do
+    [ -x "$BUILD/$tool" ] || { echo "missing $BUILD/$tool" >&2; exit 2; }
+done
+DEMO="$BUILD/demo-disc/demo.cue"
+
+# No window manager: the window opens exactly where it asks, so the PLAY click lands.
+export E2E_NO_WM=1
+# shellcheck source=../tests/e2e/lib.sh
+source "$REPO/tests/e2e/lib.sh"
+source "$REPO/bench/lib-bench.sh"
+start_display
+start_sound
+
+echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," \
+     "$RUNS runs, $CPU_RUNS x ${PLAY_SECONDS}s of playing" >&2
+
+measure_startup "$RUNS"
+measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
+measure_gui_stall "$RUNS" "$STALL_ROUNDS"
+measure_display
+
+print_table

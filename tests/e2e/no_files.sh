@@ -37,12 +37,20 @@ wait_exit "$PLAYER_PID" 20
 [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
 
 listing >"$E2E_TMP/after.txt"
-diff "$E2E_TMP/before.txt" "$E2E_TMP/after.txt" >&2 ||
-    fail "files under the home or working folder were created, changed or removed"
+faults=0
+if ! diff "$E2E_TMP/before.txt" "$E2E_TMP/after.txt" >&2; then
+    echo "files under the home, working or shared-memory folder were created or changed" >&2
+    faults=1
+fi
 
 # Opens for writing or creating, and calls that make, rename or remove a name, outside the
 # places where a desktop program talks to devices and servers.
 writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +(creat|rename|unlink|mkdir|truncate|link|symlink)' "$TRACE" |
-    grep -v ' = -1 ' | grep -vE '"(/dev/[^s]|/dev/s[^h]|/proc/|'"$XDG_RUNTIME_DIR"'/)' || true)
-[ -z "$writes" ] || fail "the player wrote to files: $writes"
+    grep -v ' = -1 ' | grep -vE '"(/dev/[^s]|/dev/s[^h]|/proc/|'"$XDG_RUNTIME_DIR"'/)' | sort -u -k2 || true)
+if [ -n "$writes" ]; then
+    echo "the player wrote to files:" >&2
+    echo "$writes" >&2
+    faults=1
+fi
+[ "$faults" = 0 ] || fail "the player wrote files"
 echo "ok: no file written through start, play, pause and Quit"

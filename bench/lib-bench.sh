@@ -149,14 +149,17 @@ measure_gui_stall() {
 # --- 5: display tick and label repaint -----------------------------------------------------------
 
 measure_display() {
-    local out="$E2E_TMP/display.csv" name
+    local out="$E2E_TMP/display.txt" name
     echo "display micro-benchmarks: 5 repetitions" >&2
     QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-display" "--disc=$DEMO" \
         --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-        --benchmark_format=csv >"$out" 2>>"$E2E_TMP/display.log" || fail "bench-display failed"
+        --benchmark_color=false >"$out" 2>>"$E2E_TMP/display.log" || fail "bench-display failed"
+    # Console lines: NAME_median TIME UNIT CPU UNIT ITERATIONS [COUNTERS]; every time is in us.
     for name in DisplayTickStopped DisplayTickPlaying LabelRepaint WindowRepaintOnly; do
-        FIG[$name]=$(awk -F, -v n="\"BM_${name}_median\"" '$1 == n { print $3 }' "$out")
+        FIG[$name]=$(awk -v n="BM_${name}_median" '$1 == n { print $2 }' "$out")
+        [ -n "${FIG[$name]}" ] || fail "no figure for $name in $out"
     done
+    FIG[repaint_paints]=$(awk '$1 == "BM_LabelRepaint_median" { print $7 }' "$out")
 }
 
 # --- the table -----------------------------------------------------------------------------------
@@ -210,6 +213,7 @@ print_table() {
         "${FIG[WindowRepaintOnly]}" "$(ratio "${FIG[LabelRepaint]}" "${FIG[WindowRepaintOnly]}")" \
         "(no goal)" "-"
     echo
+    echo "label repaint: ${FIG[repaint_paints]} of the window per iteration"
     echo "GUI stall: worst step per run: ${FIG[worst_steps]}; refused commands (median): ${FIG[errors]}"
     [ ! -e "$E2E_TMP/missed" ]
 }

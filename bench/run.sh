@@ -2,9 +2,11 @@
 # Runs every benchmark of the player side by side with its yardstick, on a private X server and
 # a private sound server with a null sink, and prints one table of medians, ratios and goals.
 #
-# Usage: bench/run.sh [--build DIR] [--quick] [--runs N] [--cpu-runs N] [--play-seconds S]
+# Usage: bench/run.sh [--build DIR] [--no-build] [--quick] [--runs N] [--cpu-runs N]
+#                     [--play-seconds S]
 #   --build DIR       build folder with the player and the bench tools (default: build/);
 #                     the tools are built there first (target rizur-bench)
+#   --no-build        measure what is in the build folder as it is
 #   --quick           a fast look: 3 runs, 1 CPU run of 10 s, fewer stall rounds
 #   --runs N          start-up, memory and stall repetitions (default 7)
 #   --cpu-runs N      repetitions of the playing-CPU comparison (default 3)
@@ -18,20 +20,24 @@ RUNS=7
 CPU_RUNS=3
 PLAY_SECONDS=60
 STALL_ROUNDS=20
+BUILD_FIRST=1
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) BUILD=$(cd "$2" && pwd); shift ;;
+        --no-build) BUILD_FIRST=0 ;;
         --quick) RUNS=3; CPU_RUNS=1; PLAY_SECONDS=10; STALL_ROUNDS=8 ;;
         --runs) RUNS=$2; shift ;;
         --cpu-runs) CPU_RUNS=$2; shift ;;
         --play-seconds) PLAY_SECONDS=$2; shift ;;
-        *) echo "usage: bench/run.sh [--build DIR] [--quick] [--runs N] [--cpu-runs N]" \
-                "[--play-seconds S]" >&2; exit 2 ;;
+        *) echo "usage: bench/run.sh [--build DIR] [--no-build] [--quick] [--runs N]" \
+                "[--cpu-runs N] [--play-seconds S]" >&2; exit 2 ;;
     esac
     shift
 done
 
-cmake --build "$BUILD" --target rizur-bench -j2 >/dev/null || { echo "build failed" >&2; exit 2; }
+if [ "$BUILD_FIRST" = 1 ]; then
+    cmake --build "$BUILD" --target rizur-bench -j2 >/dev/null || { echo "build failed" >&2; exit 2; }
+fi
 for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
             bench/bench-gui-stall \
             bench/bench-display; do

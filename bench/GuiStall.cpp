@@ -164,6 +164,35 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return options.disc.empty() == options.idle && options.rounds > 0 && options.gapMs > 0;
 }
 
+// The probe alone, in a process with nothing else to do.
+int runIdle(const Options& options, char* program) {
+    int qtArgc = 1;
+    QApplication app(qtArgc, &program);
+    StallMeter meter(options);
+    meter.start();
+    QApplication::exec();
+    meter.report();
+    return 0;
+}
+
+// The player's window as the program builds it, with the disc as the media player's element.
+int runPlayer(const Options& options, char* program) {
+    int qtArgc = 1;
+    TApplication application(qtArgc, &program);
+    registerComponentClasses();
+    registerDeviceDrivers();
+    Application->OnFormRead = [&options](TForm& form) {
+        if (auto* player = dynamic_cast<TForm1*>(&form); player && player->MediaPlayer1)
+            player->MediaPlayer1->FileName = options.disc;
+    };
+    Application->CreateForm(Form1);
+    StallMeter meter(options);
+    meter.start();
+    Application->Run();
+    meter.report();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,27 +203,5 @@ int main(int argc, char** argv) {
     }
     // Headless unless told otherwise; the sound output is whatever ALSA's default reaches.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int qtArgc = 1;
-    if (options.idle) {
-        QApplication app(qtArgc, argv);
-        StallMeter meter(options);
-        meter.start();
-        QApplication::exec();
-        meter.report();
-        return 0;
-    }
-    TApplication application(qtArgc, argv);
-    registerComponentClasses();
-    registerDeviceDrivers();
-    Application->OnFormRead = [&options](TForm& form) {
-        if (auto* player = dynamic_cast<TForm1*>(&form); player && player->MediaPlayer1)
-            player->MediaPlayer1->FileName = options.disc;
-    };
-    Application->CreateForm(Form1);
-
-    StallMeter meter(options);
-    meter.start();
-    Application->Run();
-    meter.report();
-    return 0;
+    return options.idle ? runIdle(options, argv[0]) : runPlayer(options, argv[0]);
 }

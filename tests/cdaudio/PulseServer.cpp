@@ -13,7 +13,7 @@ PulseServer::PulseServer() {
     QFile::setPermissions(dir_.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString socket = dir_.path() + "/pulse/native";
-    // Both the server and this process (PortAudio, through ALSA's pulse plugin) use it.
+    // Both the server and this process (ALSA, through its pulse plugin) use it.
     qputenv("XDG_RUNTIME_DIR", dir_.path().toUtf8());
     qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
     // The client library reports a harmless fallback of its shared-memory transport on stderr.

@@ -1,7 +1,7 @@
 #pragma once
 // A private sound server for tests: PulseAudio with one null sink, in a temporary runtime
 // folder, and a recorder on that sink's monitor. The test process is pointed at it through
-// the environment, so the default output that PortAudio opens is this sink.
+// the environment, so the default output that ALSA opens is this sink.
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-// The driver as the application registers it, with PortAudio's default output: against a
+// The driver as the application registers it, with ALSA's default output: against a
 // private PulseAudio server whose null sink is recorded, and with no sound server at all.
 
 #include <gtest/gtest.h>

@@ -14,6 +14,10 @@ start_sound
 export HOME="$E2E_TMP/player-home"
 WORK="$E2E_TMP/work"
 mkdir -p "$WORK" "$HOME/.config" "$HOME/.cache" "$HOME/.local/share"
+# A desktop session's home holds the sound client's cookie already; without one the sound
+# client library (any program's, not ours) would create it on first connection.
+mkdir -p "$HOME/.config/pulse"
+head -c 256 /dev/urandom >"$HOME/.config/pulse/cookie"
 cd "$WORK"
 
 listing() { find "$HOME" "$WORK" /dev/shm -printf '%p %s %T@\n' 2>/dev/null | sort; }

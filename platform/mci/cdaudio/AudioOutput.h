@@ -44,7 +44,7 @@ public:
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 
-// The system's default output through PortAudio.
-std::unique_ptr<AudioOutput> makePortAudioOutput();
+// The system's default output through ALSA.
+std::unique_ptr<AudioOutput> makeAlsaOutput();
 
 }  // namespace cdaudio

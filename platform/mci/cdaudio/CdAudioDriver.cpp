@@ -4,7 +4,7 @@
 #include "platform/mci/cdaudio/CdAudioDevice.h"
 
 void registerCdAudioDriver() {
-    cdaudio::registerCdAudioDriver(cdaudio::makePortAudioOutput);
+    cdaudio::registerCdAudioDriver(cdaudio::makeAlsaOutput);
 }
 
 namespace cdaudio {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: unit and window tests (offscreen),
+# end-to-end tests of the real player (private X server and sound server), and a bounded
+# fuzzing run of the layout and cue-sheet readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh default
 ctest --preset default -j2
+tools/fuzz.sh "${RIZUR_FUZZ_SECONDS:-30}"

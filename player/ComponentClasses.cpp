@@ -5,20 +5,6 @@
 #include "platform/ui/builder/ClassRegistry.h"
 #include "platform/web/TGoToWeb.h"
 
-namespace {
-
-builder::EnumTable<TMPDeviceTypes> deviceTypeTable() {
-    builder::EnumTable<TMPDeviceTypes> table;
-    for (const char* name : {"dtAutoSelect", "dtAVIVideo", "dtCDAudio", "dtDAT", "dtDigitalVideo",
-                             "dtMMMovie", "dtOther", "dtOverlay", "dtScanner", "dtSequencer",
-                             "dtVCR", "dtVideodisc", "dtWaveAudio"}) {
-        table.emplace_back(name, *deviceTypeFromName(name));
-    }
-    return table;
-}
-
-}  // namespace
-
 void registerComponentClasses() {
     builder::ClassRegistry& registry = builder::ClassRegistry::global();
     registry.add<TMediaPlayer>("TMediaPlayer", builder::Kind::Control)
@@ -29,7 +15,7 @@ void registerComponentClasses() {
         .property("AutoOpen", &TMediaPlayer::AutoOpen)
         .property("AutoRewind", &TMediaPlayer::AutoRewind)
         .property("AutoEnable", &TMediaPlayer::AutoEnable)
-        .property("DeviceType", &TMediaPlayer::DeviceType, deviceTypeTable())
+        .property("DeviceType", &TMediaPlayer::DeviceType, storedDeviceTypeNames())
         .property("FileName", &TMediaPlayer::FileName)
         .property("Shareable", &TMediaPlayer::Shareable)
         .property("Visible", &TMediaPlayer::Visible)

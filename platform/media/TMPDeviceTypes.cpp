@@ -41,3 +41,9 @@ std::optional<TMPDeviceTypes> deviceTypeFromName(std::string_view name) {
     if (it == kNames.end()) return std::nullopt;
     return it->type;
 }
+
+std::vector<std::pair<std::string, TMPDeviceTypes>> storedDeviceTypeNames() {
+    std::vector<std::pair<std::string, TMPDeviceTypes>> names;
+    for (const Names& n : kNames) names.emplace_back(n.stored, n.type);
+    return names;
+}

@@ -3,7 +3,10 @@
 // type names.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 enum class TMPDeviceTypes {
     dtAutoSelect,
@@ -27,3 +30,6 @@ std::string_view mciDeviceTypeName(TMPDeviceTypes type);
 
 // The value whose stored name is `name` (e.g. "dtCDAudio"), for the layout reader.
 std::optional<TMPDeviceTypes> deviceTypeFromName(std::string_view name);
+
+// Every value with its stored name, for a layout reader's table of identifiers.
+std::vector<std::pair<std::string, TMPDeviceTypes>> storedDeviceTypeNames();

@@ -4,6 +4,7 @@
 // With no argument the player opens the default CD drive; with one, it opens the drive or
 // disc image (cue sheet, TOC or NRG file) that the argument names.
 
+#include <QCoreApplication>
 #include <exception>
 #include <string>
 
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(RIZUR_VERSION);
     registerComponentClasses();
     registerDeviceDrivers();
 

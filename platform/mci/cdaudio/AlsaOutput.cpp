@@ -18,8 +18,10 @@ namespace cdaudio {
 namespace {
 
 // A player needs no short latency: the position subtracts it, and a stop or pause drops what
-// is buffered. A fifth of a second survives a busy machine without gaps at little CPU cost.
-constexpr unsigned kLatencyMicroseconds = 200'000;
+// is buffered. 0.4 s (written a tenth of a second at a time) survives a busy machine without
+// gaps, and wakes the writer and the sound server's client half as often as 0.2 s does: the
+// CPU time of playing fell by a third (measured over 20 s of play).
+constexpr unsigned kLatencyMicroseconds = 400'000;
 constexpr int kWaitMilliseconds = 50;
 
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}

@@ -29,7 +29,9 @@ void PlaybackEngine::run() {
         if (finishIfHeard() || syncOutput(lock) || readAhead(lock)) continue;
         watchMedia(lock);
         if (quit_) break;
-        wake_.wait_for(lock, mode_ == DiscMode::Playing ? 20ms : 500ms);
+        // While playing, a tenth of a second keeps the 3 s ring full and notices the end of a
+        // play soon enough, at a fifth of the wake-ups of a finer period.
+        wake_.wait_for(lock, mode_ == DiscMode::Playing ? 100ms : 500ms);
     }
     // The output may still be calling render from its own thread until it is stopped.
     lock.unlock();

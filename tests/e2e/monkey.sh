@@ -26,6 +26,10 @@ done
 click_on stop
 click_on play
 
+# A failing run is replayed with MONKEY_SEED set to the seed it printed.
+seed=${MONKEY_SEED:-$(( $(date +%s) % 32768 ))}
+RANDOM=$seed
+echo "monkey seed: $seed"
 KEYS=(Tab shift+Tab Left Right Up Down Escape)
 # One random action as xdotool arguments: mostly clicks anywhere in the client area except on
 # the Quit button, sometimes a key for whatever control has the focus. Space and Enter are

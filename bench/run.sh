@@ -35,6 +35,15 @@ while [ $# -gt 0 ]; do
     shift
 done
 
+# The yardstick players and the CPU timer, beyond what the tests need.
+for p in mpv time; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$p" >/dev/null ||
+            { echo "cannot install $p" >&2; exit 2; }
+    fi
+done
+
 if [ "$BUILD_FIRST" = 1 ]; then
     cmake --build "$BUILD" --target rizur-bench -j2 >/dev/null || { echo "build failed" >&2; exit 2; }
 fi

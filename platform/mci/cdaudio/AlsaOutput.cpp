@@ -8,7 +8,6 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -24,7 +23,6 @@ namespace {
 // CPU time of playing fell by a third (measured over 20 s of play).
 constexpr unsigned kLatencyMicroseconds = 400'000;
 constexpr int kWaitMilliseconds = 50;
-constexpr int kUnderrunRetryMilliseconds = 5;
 
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -114,18 +112,11 @@ void AlsaOutput::run() {
 }
 
 bool AlsaOutput::writePeriod(std::vector<std::int16_t>& buffer) {
-    const Rendered rendered = render_(buffer.data(), period_);
-    // A gap in the reading is not written out as silence: the device still holds sound, and
-    // the rest is asked for again shortly, so what is heard stays the disc's own samples.
-    const std::size_t frames = rendered.underrun ? rendered.frames : period_;
-    if (frames == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kUnderrunRetryMilliseconds));
-        return true;
-    }
+    render_(buffer.data(), period_);
     std::size_t done = 0;
-    while (done < frames && !stopping_.load()) {
+    while (done < period_ && !stopping_.load()) {
         const snd_pcm_sframes_t n =
-            snd_pcm_writei(pcm_, buffer.data() + done * 2, frames - done);
+            snd_pcm_writei(pcm_, buffer.data() + done * 2, period_ - done);
         if (n == -EAGAIN) {
             snd_pcm_wait(pcm_, kWaitMilliseconds);
         } else if (n < 0) {

@@ -10,6 +10,20 @@
 
 namespace cdaudio::test {
 
+// The disc most tests use, over one BINARY file: a stored pregap before track 2 and a data
+// track last.
+inline constexpr const char* kDiscSheet = R"(FILE "disc.bin" BINARY
+  TRACK 01 AUDIO
+    INDEX 01 00:00:00
+  TRACK 02 AUDIO
+    INDEX 00 00:01:25
+    INDEX 01 00:01:55
+  TRACK 03 AUDIO
+    INDEX 01 00:03:05
+  TRACK 04 MODE1/2352
+    INDEX 01 00:04:30
+)";
+
 inline constexpr int kSectorBytes = 2352;
 
 class DiscImageFixture {

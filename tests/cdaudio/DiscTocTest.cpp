@@ -34,18 +34,6 @@ void PrintTo(const TocCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const char* kDiscSheet = R"(FILE "disc.bin" BINARY
-  TRACK 01 AUDIO
-    INDEX 01 00:00:00
-  TRACK 02 AUDIO
-    INDEX 00 00:01:25
-    INDEX 01 00:01:55
-  TRACK 03 AUDIO
-    INDEX 01 00:03:05
-  TRACK 04 MODE1/2352
-    INDEX 01 00:04:30
-)";
-
 const TocCase kTocCases[] = {
     {"PregapAndDataTrackLast",
      [](DiscImageFixture& f) {

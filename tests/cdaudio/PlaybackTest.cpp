@@ -17,18 +17,6 @@ using mci::StatusItem;
 
 constexpr std::size_t kSamplesPerSector = kSectorBytes / 2;
 
-const char* kDiscSheet = R"(FILE "disc.bin" BINARY
-  TRACK 01 AUDIO
-    INDEX 01 00:00:00
-  TRACK 02 AUDIO
-    INDEX 00 00:01:25
-    INDEX 01 00:01:55
-  TRACK 03 AUDIO
-    INDEX 01 00:03:05
-  TRACK 04 MODE1/2352
-    INDEX 01 00:04:30
-)";
-
 std::vector<std::int16_t> sectorsOf(const std::vector<std::uint8_t>& bytes, int from, int to) {
     return toSamples(bytes.data() + static_cast<std::size_t>(from) * kSectorBytes,
                      static_cast<std::size_t>(to - from) * kSectorBytes);

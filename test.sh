@@ -5,5 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh default
-ctest --preset default -j2
+# Real-time playback into the sound server is compared bit for bit: it runs alone, so another
+# test's load cannot put a gap into the sound.
+realtime='RealOutput\.PlaysTheImageBitExact'
+ctest --preset default -j2 -E "$realtime"
+ctest --preset default -R "$realtime"
 tools/fuzz.sh "${RIZUR_FUZZ_SECONDS:-30}"

@@ -32,6 +32,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::buildForm(TForm& form, const char* layoutFile, const char* pictureFolder) {
+    fontConfig_.wait();
     loadForm(form, QString::fromUtf8(layoutFile), QString::fromUtf8(pictureFolder),
              [this](TForm& built) {
                  if (OnFormRead) OnFormRead(built);

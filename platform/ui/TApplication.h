@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/base/TComponent.h"
 
@@ -43,6 +44,7 @@ private:
     void buildForm(TForm& form, const char* layoutFile, const char* pictureFolder);
     void adoptForm(TForm* form);
 
+    FontConfigWarmUp fontConfig_;  // started first, so it overlaps the toolkit's start
     std::unique_ptr<QApplication> qt_;
     TForm* mainForm_ = nullptr;
 };

@@ -1,20 +1,20 @@
 // Sound files named by a cue sheet, decoded with libsndfile. Only CD-quality PCM is taken, so
 // what is played is exactly what the file holds.
 
-#include <sndfile.h>
-
 #include <vector>
 
 #include "platform/mci/cdaudio/DiscToc.h"
 #include "platform/mci/cdaudio/ImageFile.h"
+#include "platform/mci/cdaudio/SndfileLibrary.h"
 
 namespace cdaudio {
 namespace {
 
 class WaveImageFile final : public ImageFile {
 public:
-    WaveImageFile(SNDFILE* file, std::int64_t frames) : file_(file), frames_(frames) {}
-    ~WaveImageFile() override { sf_close(file_); }
+    WaveImageFile(const SndfileLibrary& sndfile, SNDFILE* file, std::int64_t frames)
+        : sndfile_(sndfile), file_(file), frames_(frames) {}
+    ~WaveImageFile() override { sndfile_.close(file_); }
     WaveImageFile(const WaveImageFile&) = delete;
     WaveImageFile& operator=(const WaveImageFile&) = delete;
 
@@ -23,9 +23,9 @@ public:
 
     bool readAudio(std::int64_t offset, int count, std::uint8_t* out) override {
         const sf_count_t frames = sf_count_t{count} * kFramesPerSector;
-        if (sf_seek(file_, offset, SEEK_SET) != offset) return false;
+        if (sndfile_.seek(file_, offset, SEEK_SET) != offset) return false;
         samples_.resize(static_cast<std::size_t>(frames) * 2);
-        if (sf_readf_short(file_, samples_.data(), frames) != frames) return false;
+        if (sndfile_.readFramesShort(file_, samples_.data(), frames) != frames) return false;
         // Written out byte by byte so the result is little-endian on any host.
         for (short sample : samples_) {
             const auto value = static_cast<std::uint16_t>(sample);
@@ -36,6 +36,7 @@ public:
     }
 
 private:
+    const SndfileLibrary& sndfile_;
     SNDFILE* file_;
     std::int64_t frames_;
     std::vector<short> samples_;
@@ -45,20 +46,25 @@ private:
 
 std::unique_ptr<ImageFile> openWaveImageFile(const std::filesystem::path& path,
                                              std::string& problem) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     const std::string name = path.filename().string();
+    const SndfileLibrary* sndfile = loadSndfileLibrary(problem);
+    if (sndfile == nullptr) {
+        problem = name + ": sound files cannot be read: " + problem;
+        return nullptr;
+    }
+    SF_INFO info{};
+    SNDFILE* file = sndfile->open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        problem = name + ": " + sf_strerror(nullptr);
+        problem = name + ": " + sndfile->errorText(nullptr);
         return nullptr;
     }
     if (info.samplerate != kSampleRate || info.channels != 2 ||
         (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) {
-        sf_close(file);
+        sndfile->close(file);
         problem = name + ": not 44.1 kHz 16-bit stereo PCM";
         return nullptr;
     }
-    return std::make_unique<WaveImageFile>(file, info.frames);
+    return std::make_unique<WaveImageFile>(*sndfile, file, info.frames);
 }
 
 }  // namespace cdaudio

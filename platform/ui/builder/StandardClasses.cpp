@@ -104,7 +104,13 @@ void loadPicture(TImage& image, const layout::Value& value, const LoadContext& c
     QFile file(context.pictureFolder + "/" + QString::fromStdString(ref.file));
     if (!file.open(QIODevice::ReadOnly))
         throw EReadError("picture file " + ref.file + " not found");
-    image.LoadPicture(TPicture::makeBlock(ref.kind, file.readAll()));
+    // Resources and plain files can be mapped; only the block is a copy.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                             static_cast<qsizetype>(size))
+                                   : file.readAll();
+    image.LoadPicture(TPicture::makeBlock(ref.kind, data));
 }
 
 void registerPictureAndText(ClassRegistry& registry) {

@@ -30,6 +30,12 @@ QImage decode(const QByteArray& data, const char* format) {
     return reader.read();
 }
 
+// The bytes of `data` from `offset` on, without copying them: a picture can be large, and each
+// copy of it costs as much as decoding it. Valid while `data` lives.
+QByteArray viewFrom(const QByteArray& data, qsizetype offset) {
+    return QByteArray::fromRawData(data.constData() + offset, data.size() - offset);
+}
+
 // Shows the kind in a message only if it is plain printable ASCII.
 std::string describeKind(const QByteArray& kind) {
     const bool printable = std::all_of(kind.begin(), kind.end(), [](char c) {
@@ -58,7 +64,7 @@ void TPicture::LoadFromBlock(const QByteArray& block) {
     const int kindLength = static_cast<std::uint8_t>(block[0]);
     if (block.size() < 1 + kindLength) throw EInvalidGraphic("Picture data is truncated");
     const QByteArray kind = block.mid(1, kindLength);
-    const QByteArray payload = block.mid(1 + kindLength);
+    const QByteArray payload = viewFrom(block, 1 + kindLength);
     if (kind == kBitmapKind) {
         image_ = decodeBitmap(payload);
         icon_ = false;
@@ -76,7 +82,7 @@ QImage TPicture::decodeBitmap(const QByteArray& payload) {
     for (int i = 3; i >= 0; --i) count = count << 8 | static_cast<std::uint8_t>(payload[i]);
     // The count must describe exactly the rest of the block: more is truncation, less is junk.
     if (count != static_cast<std::uint64_t>(payload.size() - 4)) throw EInvalidGraphic(kBadBitmap);
-    const QByteArray file = payload.mid(4);
+    const QByteArray file = viewFrom(payload, 4);
     if (!PictureDataCheck::isCompleteBitmap(file)) throw EInvalidGraphic(kBadBitmap);
     const QImage image = decode(file, "bmp");
     if (image.isNull()) throw EInvalidGraphic(kBadBitmap);

@@ -6,6 +6,7 @@
 // Usage: first-paint [--settle MS] -- PROGRAM [ARGS...]
 // Prints: first_paint_ms=<float> peak_rss_kb=<int>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +54,10 @@ bool waitFirstPaint(xcb_connection_t* c, uint8_t damageEvent, pid_t pid) {
         xcb_generic_event_t* e = xcb_poll_for_event(c);
         if (e == nullptr) {
             if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // Sleeps until the X server speaks: a busy watcher would take CPU from the program
+            // it measures. The timeout only notices a program that ended without a window.
+            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            poll(&fd, 1, 10);
             continue;
         }
         const uint8_t type = e->response_type & 0x7f;

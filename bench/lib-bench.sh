@@ -15,6 +15,19 @@ median() {
 # field NAME LINE: the value of NAME=... in a line of key=value pairs.
 field() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 
+# A desktop session has a message bus. Without one, every program that shows text asks for one
+# to be launched (a fork and a search of PATH), a cost no user's session has; the bare window
+# shows no text and would be spared it.
+start_session_bus() {
+    local pid
+    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+        3>"$E2E_TMP/bus.address" 4>"$E2E_TMP/bus.pid" 2>/dev/null || fail "no session bus"
+    read -r pid <"$E2E_TMP/bus.pid"
+    E2E_PIDS+=("$pid")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 # --- 1 and 2: start-up to the first painted window, and peak memory after a settle --------------
 
 # startup_once NAME PROGRAM [ARGS...]: one first-paint run, appended to $E2E_TMP/startup.NAME.

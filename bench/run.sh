@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
 done
 
 # The yardstick players and the CPU timer, beyond what the tests need.
-for p in mpv time; do
+for p in mpv time dbus-daemon; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
         "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$p" >/dev/null ||
@@ -61,6 +61,7 @@ source "$REPO/tests/e2e/lib.sh"
 source "$REPO/bench/lib-bench.sh"
 start_display
 start_sound
+start_session_bus
 
 echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," \
      "$RUNS runs, $CPU_RUNS x ${PLAY_SECONDS}s of playing" >&2

@@ -20,6 +20,8 @@ constexpr std::int64_t kChunkFrames = kChunkSectors * kFramesPerSector;
 // Reads that may fail one after the other (each skipped as silence) before play gives up.
 constexpr int kMaxFailedReads = 10;
 constexpr auto kMediaCheckInterval = 1s;
+// Sound read ahead before the output starts, so a slow first read is not heard as a gap.
+constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 
 }  // namespace
 
@@ -39,14 +41,15 @@ void PlaybackEngine::run() {
     output_.reset();
 }
 
-// Starts the output when a play begins and stops it when none runs, and takes a failure that
-// the output reported. Answers whether it did anything.
+// Starts the output once a play has sound enough read ahead and stops it when none runs, and
+// takes a failure that the output reported. Answers whether it did anything.
 bool PlaybackEngine::syncOutput(Lock& lock) {
     if (outputFailure_) {
         dropFailedOutput(lock);
         return true;
     }
-    const bool wanted = sessionActive_;
+    const bool prefilled = ring_.size() >= kPrefillFrames || session_.readerDone();
+    const bool wanted = sessionActive_ && (outputRunning_ || prefilled);
     if (wanted == outputRunning_) return false;
     lock.unlock();
     std::string problem;

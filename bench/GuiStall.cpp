@@ -8,13 +8,19 @@
 //  - loop lateness: a 1 ms timer notes how much later than due each of its ticks arrives, which
 //    catches everything else the loop runs (painting, completion notices, the window's own
 //    1 s display timer).
+//  - loop stall: the same lateness less the time the GUI thread spent waiting for a CPU (the
+//    kernel's run-queue delay), i.e. the time it was busy or blocked itself. On a machine with
+//    few cores the lateness also holds time when every core was taken by something else.
 //
 // With --idle the same probe runs for as long in a process with no window and no driver:
 // the lateness the machine itself adds (other processes, the scheduler), as a yardstick.
 //
 // Usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle)
 // Prints: handler_max_ms=.. handler_p99_ms=.. loop_late_max_ms=.. loop_late_p99_ms=..
-//         calls=.. errors=.. worst_step=..
+//         loop_stall_max_ms=.. loop_stall_p99_ms=.. calls=.. errors=.. worst_step=..
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -49,6 +55,31 @@ double percentile(std::vector<double> values, double fraction) {
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
     return values[index];
 }
+
+// The calling thread's total wait for a CPU so far, in ms, from /proc/thread-self/schedstat
+// (its second field, in ns); 0 where the kernel does not keep it.
+class RunQueueDelay {
+public:
+    RunQueueDelay() : fd_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    ~RunQueueDelay() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RunQueueDelay(const RunQueueDelay&) = delete;
+    RunQueueDelay& operator=(const RunQueueDelay&) = delete;
+
+    double totalMs() const {
+        char text[128];
+        const ssize_t n = fd_ < 0 ? -1 : pread(fd_, text, sizeof text - 1, 0);
+        if (n <= 0) return 0.0;
+        text[n] = '\0';
+        unsigned long long onCpu = 0, waiting = 0;
+        if (std::sscanf(text, "%llu %llu", &onCpu, &waiting) != 2) return 0.0;
+        return static_cast<double>(waiting) / 1e6;
+    }
+
+private:
+    int fd_;
+};
 
 struct Step {
     const char* name;
@@ -93,17 +124,24 @@ public:
     void report() const {
         std::printf(
             "handler_max_ms=%.3f handler_p99_ms=%.3f loop_late_max_ms=%.3f "
-            "loop_late_p99_ms=%.3f calls=%zu errors=%d worst_step=%s\n",
+            "loop_late_p99_ms=%.3f loop_stall_max_ms=%.3f loop_stall_p99_ms=%.3f calls=%zu "
+            "errors=%d worst_step=%s\n",
             percentile(handlerMs_, 1.0), percentile(handlerMs_, 0.99), percentile(lateMs_, 1.0),
-            percentile(lateMs_, 0.99), handlerMs_.size(), errors_, worstStep_);
+            percentile(lateMs_, 0.99), percentile(stallMs_, 1.0), percentile(stallMs_, 0.99),
+            handlerMs_.size(), errors_, worstStep_);
     }
 
 private:
     void probeTick() {
         const auto now = Clock::now();
-        if (lastProbe_ != Clock::time_point{})
-            lateMs_.push_back(std::max(0.0, msBetween(lastProbe_, now) - 1.0));
+        const double waited = runQueue_.totalMs();
+        if (lastProbe_ != Clock::time_point{}) {
+            const double late = std::max(0.0, msBetween(lastProbe_, now) - 1.0);
+            lateMs_.push_back(late);
+            stallMs_.push_back(std::max(0.0, late - (waited - lastWaited_)));
+        }
         lastProbe_ = now;
+        lastWaited_ = waited;
     }
 
     void nextStep() {
@@ -142,9 +180,12 @@ private:
     QTimer probe_;
     QTimer script_;
     Clock::time_point lastProbe_{};
+    RunQueueDelay runQueue_;  // of the GUI thread, which runs the probe
+    double lastWaited_ = 0.0;
     std::size_t step_ = 0;
     std::vector<double> handlerMs_;
     std::vector<double> lateMs_;
+    std::vector<double> stallMs_;
     int errors_ = 0;
     const char* worstStep_ = "none";
 };

@@ -149,10 +149,11 @@ measure_gui_stall() {
         QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-gui-stall" --rounds "$rounds" --idle \
             2>>"$E2E_TMP/stall.log" >>"$E2E_TMP/idle" || fail "bench-gui-stall --idle failed"
     done
-    for name in handler_max_ms handler_p99_ms loop_late_max_ms loop_late_p99_ms errors; do
+    for name in handler_max_ms handler_p99_ms loop_late_max_ms loop_late_p99_ms \
+                loop_stall_max_ms loop_stall_p99_ms errors; do
         FIG[$name]=$(while read -r l; do field "$name" "$l"; done <"$E2E_TMP/stall" | median)
     done
-    for name in loop_late_max_ms loop_late_p99_ms; do
+    for name in loop_late_max_ms loop_late_p99_ms loop_stall_max_ms loop_stall_p99_ms; do
         FIG[idle_$name]=$(while read -r l; do field "$name" "$l"; done <"$E2E_TMP/idle" | median)
     done
     FIG[worst_steps]=$(while read -r l; do field worst_step "$l"; done <"$E2E_TMP/stall" | sort |
@@ -214,12 +215,16 @@ print_table() {
     row "GUI handler call max, ms" "${FIG[handler_max_ms]}" "-" "-" "< 5 ms" "$v"
     v=$(verdict "${FIG[handler_p99_ms]} < 5")
     row "GUI handler call p99, ms" "${FIG[handler_p99_ms]}" "-" "-" "< 5 ms" "$v"
-    v=$(verdict "${FIG[loop_late_max_ms]} < 5")
+    v=$(verdict "${FIG[loop_stall_max_ms]} < 5")
+    row "GUI loop stall max, ms (vs idle)" "${FIG[loop_stall_max_ms]}" \
+        "${FIG[idle_loop_stall_max_ms]}" "-" "< 5 ms" "$v"
+    v=$(verdict "${FIG[loop_stall_p99_ms]} < 5")
+    row "GUI loop stall p99, ms (vs idle)" "${FIG[loop_stall_p99_ms]}" \
+        "${FIG[idle_loop_stall_p99_ms]}" "-" "< 5 ms" "$v"
     row "GUI loop lateness max, ms (vs idle)" "${FIG[loop_late_max_ms]}" \
-        "${FIG[idle_loop_late_max_ms]}" "-" "< 5 ms" "$v"
-    v=$(verdict "${FIG[loop_late_p99_ms]} < 5")
+        "${FIG[idle_loop_late_max_ms]}" "-" "(with CPU wait)" "-"
     row "GUI loop lateness p99, ms (vs idle)" "${FIG[loop_late_p99_ms]}" \
-        "${FIG[idle_loop_late_p99_ms]}" "-" "< 5 ms" "$v"
+        "${FIG[idle_loop_late_p99_ms]}" "-" "(with CPU wait)" "-"
     row "display tick, us (stopped/playing)" "${FIG[DisplayTickStopped]}" \
         "${FIG[DisplayTickPlaying]}" "-" "(no goal)" "-"
     row "label repaint, us (vs repaint only)" "${FIG[LabelRepaint]}" \

@@ -18,6 +18,7 @@
 // Usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle)
 // Prints: handler_max_ms=.. handler_p99_ms=.. loop_late_max_ms=.. loop_late_p99_ms=..
 //         loop_stall_max_ms=.. loop_stall_p99_ms=.. calls=.. errors=.. worst_step=..
+//         worst_stall_after=..
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -125,10 +126,10 @@ public:
         std::printf(
             "handler_max_ms=%.3f handler_p99_ms=%.3f loop_late_max_ms=%.3f "
             "loop_late_p99_ms=%.3f loop_stall_max_ms=%.3f loop_stall_p99_ms=%.3f calls=%zu "
-            "errors=%d worst_step=%s\n",
+            "errors=%d worst_step=%s worst_stall_after=%s\n",
             percentile(handlerMs_, 1.0), percentile(handlerMs_, 0.99), percentile(lateMs_, 1.0),
             percentile(lateMs_, 0.99), percentile(stallMs_, 1.0), percentile(stallMs_, 0.99),
-            handlerMs_.size(), errors_, worstStep_);
+            handlerMs_.size(), errors_, worstStep_, stallAfter_);
     }
 
 private:
@@ -138,7 +139,9 @@ private:
         if (lastProbe_ != Clock::time_point{}) {
             const double late = std::max(0.0, msBetween(lastProbe_, now) - 1.0);
             lateMs_.push_back(late);
-            stallMs_.push_back(std::max(0.0, late - (waited - lastWaited_)));
+            const double stall = std::max(0.0, late - (waited - lastWaited_));
+            if (stall > percentile(stallMs_, 1.0)) stallAfter_ = lastStep_;
+            stallMs_.push_back(stall);
         }
         lastProbe_ = now;
         lastWaited_ = waited;
@@ -159,6 +162,7 @@ private:
             return;
         }
         const Step& s = kRound[step_++ % kRoundSteps];
+        lastStep_ = s.name;
         const auto begin = Clock::now();
         call(s);
         const double ms = msBetween(begin, Clock::now());
@@ -188,6 +192,8 @@ private:
     std::vector<double> stallMs_;
     int errors_ = 0;
     const char* worstStep_ = "none";
+    const char* lastStep_ = "none";
+    const char* stallAfter_ = "none";  // the step that ran last before the longest stall
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {

@@ -140,14 +140,21 @@ measure_playing_cpu() {
 # --- 4: the GUI thread's longest stall -----------------------------------------------------------
 
 measure_gui_stall() {
-    local runs=$1 rounds=$2 i name
-    echo "GUI stall: $runs runs of $rounds rounds on the demo disc, each beside an idle probe" >&2
+    local runs=$1 rounds=$2 i name sound
+    echo "GUI stall: $runs runs of $rounds rounds on the demo disc, each beside an idle probe" \
+         "while paplay plays" >&2
+    [ -s "$E2E_TMP/long.wav" ] || fail "the playing-CPU measurement must run first (long.wav)"
     : >"$E2E_TMP/stall"; : >"$E2E_TMP/idle"
     for i in $(seq "$runs"); do
         QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-gui-stall" --rounds "$rounds" "$DEMO" \
             2>>"$E2E_TMP/stall.log" >>"$E2E_TMP/stall" || fail "bench-gui-stall failed"
+        # The yardstick hears sound too: a machine that is playing is paused by its host more
+        # often than an idle one, and that is not the player's doing.
+        paplay -d nul "$E2E_TMP/long.wav" 2>>"$E2E_TMP/paplay.log" &
+        sound=$!
         QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-gui-stall" --rounds "$rounds" --idle \
             2>>"$E2E_TMP/stall.log" >>"$E2E_TMP/idle" || fail "bench-gui-stall --idle failed"
+        kill "$sound" 2>/dev/null; wait "$sound" 2>/dev/null || true
     done
     for name in handler_max_ms handler_p99_ms loop_late_max_ms loop_late_p99_ms \
                 loop_stall_max_ms loop_stall_p99_ms errors; do
@@ -216,10 +223,10 @@ print_table() {
     v=$(verdict "${FIG[handler_p99_ms]} < 5")
     row "GUI handler call p99, ms" "${FIG[handler_p99_ms]}" "-" "-" "< 5 ms" "$v"
     v=$(verdict "${FIG[loop_stall_max_ms]} < 5")
-    row "GUI loop stall max, ms (vs idle)" "${FIG[loop_stall_max_ms]}" \
+    row "GUI loop stall max, ms (vs idle+sound)" "${FIG[loop_stall_max_ms]}" \
         "${FIG[idle_loop_stall_max_ms]}" "-" "< 5 ms" "$v"
     v=$(verdict "${FIG[loop_stall_p99_ms]} < 5")
-    row "GUI loop stall p99, ms (vs idle)" "${FIG[loop_stall_p99_ms]}" \
+    row "GUI loop stall p99, ms (vs idle+sound)" "${FIG[loop_stall_p99_ms]}" \
         "${FIG[idle_loop_stall_p99_ms]}" "-" "< 5 ms" "$v"
     row "GUI loop lateness max, ms (vs idle)" "${FIG[loop_late_max_ms]}" \
         "${FIG[idle_loop_late_max_ms]}" "-" "(with CPU wait)" "-"

@@ -186,7 +186,7 @@ measure_display() {
 # --- the table -----------------------------------------------------------------------------------
 
 # row FIGURE VALUE YARDSTICK RATIO GOAL MET
-row() { printf '%-34s %12s %12s %8s  %-22s %s\n' "$@"; }
+row() { printf '%-38s %12s %12s %8s  %-22s %s\n' "$@"; }
 
 mb_more() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f MB", (a - b) / 1024 }'; }
 
@@ -228,9 +228,9 @@ print_table() {
     v=$(verdict "${FIG[loop_stall_p99_ms]} < 5")
     row "GUI loop stall p99, ms (vs idle+sound)" "${FIG[loop_stall_p99_ms]}" \
         "${FIG[idle_loop_stall_p99_ms]}" "-" "< 5 ms" "$v"
-    row "GUI loop lateness max, ms (vs idle)" "${FIG[loop_late_max_ms]}" \
+    row "GUI loop lateness max, ms (vs idle+sound)" "${FIG[loop_late_max_ms]}" \
         "${FIG[idle_loop_late_max_ms]}" "-" "(with CPU wait)" "-"
-    row "GUI loop lateness p99, ms (vs idle)" "${FIG[loop_late_p99_ms]}" \
+    row "GUI loop lateness p99, ms (vs idle+sound)" "${FIG[loop_late_p99_ms]}" \
         "${FIG[idle_loop_late_p99_ms]}" "-" "(with CPU wait)" "-"
     row "display tick, us (stopped/playing)" "${FIG[DisplayTickStopped]}" \
         "${FIG[DisplayTickPlaying]}" "-" "(no goal)" "-"

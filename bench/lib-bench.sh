@@ -186,7 +186,7 @@ measure_display() {
 # --- the table -----------------------------------------------------------------------------------
 
 # row FIGURE VALUE YARDSTICK RATIO GOAL MET
-row() { printf '%-38s %12s %12s %8s  %-22s %s\n' "$@"; }
+row() { printf '%-42s %12s %12s %8s  %-22s %s\n' "$@"; }
 
 mb_more() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f MB", (a - b) / 1024 }'; }
 

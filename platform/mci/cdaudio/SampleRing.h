@@ -4,17 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace cdaudio {
 
 class SampleRing {
 public:
-    explicit SampleRing(std::size_t capacityFrames) : samples_(capacityFrames * 2) {}
+    // The storage is left uninitialised: a frame is only read after it was pushed, and
+    // zeroing half a megabyte would cost the device's open a millisecond of page faults.
+    explicit SampleRing(std::size_t capacityFrames)
+        : samples_(new std::int16_t[capacityFrames * 2]), capacity_(capacityFrames) {}
 
     std::size_t size() const { return size_; }
-    std::size_t space() const { return capacity() - size_; }
-    std::size_t capacity() const { return samples_.size() / 2; }
+    std::size_t space() const { return capacity_ - size_; }
+    std::size_t capacity() const { return capacity_; }
     void clear() { head_ = size_ = 0; }
 
     // Appends up to `frames` frames; answers how many fitted.
@@ -23,7 +26,8 @@ public:
     std::size_t pop(std::int16_t* out, std::size_t frames);
 
 private:
-    std::vector<std::int16_t> samples_;
+    std::unique_ptr<std::int16_t[]> samples_;
+    std::size_t capacity_;
     std::size_t head_ = 0;  // first frame to pop
     std::size_t size_ = 0;  // frames held
 };

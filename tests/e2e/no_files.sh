@@ -24,7 +24,9 @@ listing() { find "$HOME" "$WORK" /dev/shm -printf '%p %s %T@\n' 2>/dev/null | so
 listing >"$E2E_TMP/before.txt"
 
 TRACE="$E2E_TMP/trace.txt"
-PLAYER_TRACED=(strace -f -qq -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,symlink -o "$TRACE" "$PLAYER")
+# One trace file per thread (-ff): calls of threads running side by side are then never split
+# into "unfinished" and "resumed" halves, so each call stands on one line with its result.
+PLAYER_TRACED=(strace -ff -qq -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,symlink -o "$TRACE" "$PLAYER")
 "${PLAYER_TRACED[@]}" "$DISC/demo.cue" >"$E2E_TMP/player.log" 2>&1 &
 PLAYER_PID=$!
 WIN=$(wait_window '^Duvor Dored$' 30) || fail "the player window did not show"
@@ -49,8 +51,9 @@ fi
 
 # Opens for writing or creating, and calls that make, rename or remove a name, outside the
 # places where a desktop program talks to devices and servers.
-writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +(creat|rename|unlink|mkdir|truncate|link|symlink)' "$TRACE" |
-    grep -v ' = -1 ' | grep -vE '"(/dev/[^s]|/dev/s[^h]|/proc/|'"$XDG_RUNTIME_DIR"'/)' | sort -u -k2 || true)
+writes=$(cat "$TRACE".* |
+    grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^(creat|rename|unlink|mkdir|truncate|link|symlink)' |
+    grep -v ' = -1 ' | grep -vE '"(/dev/[^s]|/dev/s[^h]|/proc/|'"$XDG_RUNTIME_DIR"'/)' | sort -u || true)
 if [ -n "$writes" ]; then
     echo "the player wrote to files:" >&2
     echo "$writes" >&2

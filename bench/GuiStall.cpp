@@ -140,7 +140,10 @@ private:
             const double late = std::max(0.0, msBetween(lastProbe_, now) - 1.0);
             lateMs_.push_back(late);
             const double stall = std::max(0.0, late - (waited - lastWaited_));
-            if (stall > percentile(stallMs_, 1.0)) stallAfter_ = lastStep_;
+            if (stall > longestStall_) {
+                longestStall_ = stall;
+                stallAfter_ = lastStep_;
+            }
             stallMs_.push_back(stall);
         }
         lastProbe_ = now;
@@ -166,7 +169,10 @@ private:
         const auto begin = Clock::now();
         call(s);
         const double ms = msBetween(begin, Clock::now());
-        if (ms > percentile(handlerMs_, 1.0)) worstStep_ = s.name;
+        if (ms > longestHandler_) {
+            longestHandler_ = ms;
+            worstStep_ = s.name;
+        }
         handlerMs_.push_back(ms);
     }
 
@@ -191,6 +197,9 @@ private:
     std::vector<double> lateMs_;
     std::vector<double> stallMs_;
     int errors_ = 0;
+    // Running maxima: the probe ticks every millisecond, so it must not sort its history.
+    double longestHandler_ = 0.0;
+    double longestStall_ = 0.0;
     const char* worstStep_ = "none";
     const char* lastStep_ = "none";
     const char* stallAfter_ = "none";  // the step that ran last before the longest stall

@@ -97,7 +97,9 @@ void PlaybackEngine::dropFailedOutput(Lock& lock) {
 }
 
 bool PlaybackEngine::finishIfHeard() {
-    if (!sessionActive_ || !session_.readerDone() || !session_.finished(latency_)) return false;
+    if (!sessionActive_ || !outputRunning_ || !session_.readerDone() ||
+        !session_.finished(latency_))
+        return false;
     endSession(DiscMode::Stopped, session_.frameAt(session_.total));
     notify(session_.failed ? mci::NotifyCode::Failure : mci::NotifyCode::Successful);
     return true;

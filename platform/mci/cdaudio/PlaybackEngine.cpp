@@ -42,6 +42,9 @@ EngineState PlaybackEngine::state() {
 
 std::int64_t PlaybackEngine::positionLocked() const {
     if (!sessionActive_) return position_;
+    // An output that is starting may already take frames before its latency is known here;
+    // until then nothing counts as heard, so the position never runs ahead and falls back.
+    if (!outputRunning_) return session_.frameAt(0);
     return session_.frameAt(session_.heard(latency_));
 }
 

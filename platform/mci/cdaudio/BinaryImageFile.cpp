@@ -1,15 +1,13 @@
 // Raw sector files, read with pread so a file that shrinks after opening shows up as a short
 // read instead of stale data.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/mci/cdaudio/DiscToc.h"
 #include "platform/mci/cdaudio/ImageFile.h"
+#include "platform/mci/cdaudio/RegularFile.h"
 
 namespace cdaudio {
 namespace {
@@ -46,18 +44,9 @@ private:
 
 std::unique_ptr<ImageFile> openBinaryImageFile(const std::filesystem::path& path,
                                                std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = path.filename().string() + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        problem = path.filename().string() + ": not a regular file";
-        return nullptr;
-    }
-    return std::make_unique<BinaryImageFile>(fd, info.st_size);
+    const RegularFile file = openRegularFile(path, problem);
+    if (file.fd < 0) return nullptr;
+    return std::make_unique<BinaryImageFile>(file.fd, file.size);
 }
 
 }  // namespace cdaudio

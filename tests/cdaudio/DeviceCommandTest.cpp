@@ -44,11 +44,11 @@ TEST_F(DeviceCommands, StatusAnswersDescribeTheDisc) {
         std::optional<std::uint32_t> track;
         std::uint32_t expected;
     } cases[] = {
-        {StatusItem::NumberOfTracks, {}, 3},
+        {StatusItem::NumberOfTracks, {}, 4},  // the number of the last audio track
         {StatusItem::Length, {}, packTmsf({4, 0, 0, 50})},
         {StatusItem::Length, 3, packMsf(0, 0, 40)},  // 40 sectors up to track 4
         {StatusItem::Position, {}, packTmsf({3, 0, 0, 0})},
-        {StatusItem::Position, 2, packTmsf({2, 0, 0, 0})},
+        {StatusItem::Position, 2, packTmsf({3, 0, 0, 0})},  // data: the audio after it
         {StatusItem::Position, 4, packTmsf({4, 0, 0, 0})},
         {StatusItem::CurrentTrack, {}, 3},
         {StatusItem::Mode, {}, mci::mode::Stop},

@@ -28,13 +28,16 @@ protected:
     DeviceHarness device;
 };
 
-TEST_F(Faults, OutputFailingMidPlayStopsWithFailure) {
+TEST_F(Faults, OutputFailingMidPlayStopsWithFailureWhereTheSoundStopped) {
+    ASSERT_EQ(device.setTimeFormat(mci::timeformat::Milliseconds), 0u);
     ASSERT_EQ(device.play(), 0u);
-    ASSERT_TRUE(device.clock->advance(20000));
+    ASSERT_TRUE(device.clock->advance(44100));
     device.clock->failNow("device unplugged");
     ASSERT_TRUE(device.waitForNotice(1));
     EXPECT_EQ(device.notices->codes[0], NotifyCode::Failure);
     EXPECT_EQ(device.mode(), mci::mode::Stop);
+    // One second was heard; the 2 s lead-in of the address space comes before it.
+    EXPECT_EQ(device.status(mci::StatusItem::Position), 3000u);
     EXPECT_EQ(errorString(mci::error::SoundOutputFailed),
               "The sound output could not be opened: device unplugged");
     EXPECT_TRUE(device.waitFor([&] { return !device.clock->running(); }));

@@ -6,12 +6,14 @@
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/CdioSupport.h"
+#include "platform/mci/cdaudio/DriveStatusProbe.h"
 
 namespace cdaudio {
 namespace {
 
-// A moderate speed keeps the drive quiet; audio needs only 1x.
-constexpr int kDriveSpeed = 8;
+// Audio needs only 1x; 4x leaves room for paranoia's re-reads while keeping the drive quiet
+// and its speed steady, instead of spinning up and down at its maximum.
+constexpr int kDriveSpeed = 4;
 // How often paranoia re-reads a sector before it gives up on it.
 constexpr int kMaxRetries = 5;
 
@@ -25,8 +27,7 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
 
 class CdioDriveSource final : public DiscSource {
 public:
-    CdioDriveSource(std::string device, CdioHandle cdio)
-        : device_(std::move(device)), cdio_(std::move(cdio)) {}
+    explicit CdioDriveSource(std::string device) : device_(std::move(device)), probe_(device_) {}
     ~CdioDriveSource() override { closeParanoia(); }
     CdioDriveSource(const CdioDriveSource&) = delete;
     CdioDriveSource& operator=(const CdioDriveSource&) = delete;
@@ -41,9 +42,6 @@ public:
             error = {mci::error::HardwareError, device_};
             return {};
         }
-        // A fresh handle may report a change once; take it now so the disc just read does not
-        // count as a new one at the first check.
-        cdio_get_media_changed(cdio_.get());
         DiscToc toc = readCdioToc(cdio_.get(), true, error);
         if (error.code == 0) openParanoia();
         return toc;
@@ -57,6 +55,7 @@ private:
     void closeParanoia();
 
     std::string device_;
+    DriveStatusProbe probe_;
     CdioHandle cdio_;
     cdrom_drive_t* drive_ = nullptr;
     cdrom_paranoia_t* paranoia_ = nullptr;
@@ -104,14 +103,7 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
 }
 
 MediaCheck CdioDriveSource::checkMedia() {
-    MediaCheck check;
-    if (!cdio_) return {MediaState::NoDisc, true};
-    check.changed = cdio_get_media_changed(cdio_.get()) == 1;
-    if (mmc_get_tray_status(cdio_.get()) == 1)
-        check.state = MediaState::TrayOpen;
-    else if (cdio_get_num_tracks(cdio_.get()) == CDIO_INVALID_TRACK)
-        check.state = MediaState::NoDisc;
-    return check;
+    return probe_.check();
 }
 
 }  // namespace
@@ -125,16 +117,25 @@ OpenedSource openCdDrive(const std::string& device) {
         name = found;
         cdio_free(found);
     }
-    CdioHandle cdio(cdio_open(name.c_str(), DRIVER_DEVICE));
-    if (!cdio)
+    // The drive must be there; its disc need not be: a disc that comes later is played.
+    if (!CdioHandle(cdio_open(name.c_str(), DRIVER_DEVICE)))
         return {nullptr,
                 {},
                 {device.empty() ? mci::error::NoDrive : mci::error::ElementNotFound, name}};
-    auto source = std::make_unique<CdioDriveSource>(name, std::move(cdio));
-    SourceError error;
-    DiscToc toc = source->readToc(error);
-    if (error.code != 0) return {nullptr, {}, error};
-    return {std::move(source), std::move(toc), {}};
+    auto source = std::make_unique<CdioDriveSource>(name);
+    OpenedSource opened;
+    opened.media = source->checkMedia().state;
+    if (opened.media == MediaState::Present) {
+        SourceError error;
+        opened.toc = source->readToc(error);
+        // A disc that cannot be read now (still spinning up, damaged) is tried again later.
+        if (error.code != 0 && error.code != mci::error::NoAudioTracks) {
+            opened.toc = {};
+            opened.media = MediaState::NoDisc;
+        }
+    }
+    opened.source = std::move(source);
+    return opened;
 }
 
 }  // namespace cdaudio

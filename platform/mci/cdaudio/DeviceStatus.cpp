@@ -30,8 +30,13 @@ bool hasDisc(const EngineState& s) {
     return s.mode != DiscMode::NotReady && s.mode != DiscMode::Open;
 }
 
+// A track's length is its own; its position is where playing it starts, so a data track
+// answers the start of the audio next to it and stepping from track to track never lands on
+// data.
 mci::ErrorCode trackAnswer(const DiscToc& toc, std::uint32_t format, mci::StatusParams& params) {
-    const TrackInfo* track = toc.track(static_cast<int>(params.track));
+    const int number = static_cast<int>(params.track);
+    const TrackInfo* track =
+        params.item == mci::StatusItem::Length ? toc.track(number) : toc.audioTrackFor(number);
     if (track == nullptr) return mci::error::OutOfRange;
     const std::int64_t start = track->startLsn * kFramesPerSector;
     if (params.item == mci::StatusItem::Length)
@@ -59,7 +64,9 @@ mci::ErrorCode discAnswer(const EngineState& s, std::uint32_t format, mci::Flags
                 toc, params.item == mci::StatusItem::Length ? toc.endFrame() : s.position, format);
             return mci::error::None;
         case mci::StatusItem::NumberOfTracks:
-            params.returnValue = static_cast<std::uint32_t>(toc.tracks.size());
+            // The number of the last track that plays: a data track after the audio (a
+            // CD-Extra's second session) is not one a player steps to.
+            params.returnValue = static_cast<std::uint32_t>(toc.lastAudio()->number);
             return mci::error::None;
         case mci::StatusItem::CurrentTrack:
             params.returnValue = static_cast<std::uint32_t>(toc.audioTrackAt(s.position)->number);

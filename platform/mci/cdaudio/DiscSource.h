@@ -3,7 +3,7 @@
 // reads audio sectors; a drive also tells when its disc changes.
 //
 // Threads: a source is created and its first table of contents read on the thread that opens
-// the device; afterwards only the playback engine's thread calls it, one call at a time.
+// the device; afterwards only the playback engine's source worker calls it, one call at a time.
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +51,8 @@ struct OpenedSource {
     std::unique_ptr<DiscSource> source;
     DiscToc toc;
     SourceError error;  // code 0 on success
+    // A drive opens without a disc too: then `toc` is empty and the disc is awaited.
+    MediaState media = MediaState::Present;
 };
 
 }  // namespace cdaudio

@@ -39,6 +39,14 @@ const TrackInfo* DiscToc::audioTrackAt(std::int64_t frame) const {
     return found;
 }
 
+const TrackInfo* DiscToc::audioTrackFor(int number) const {
+    const TrackInfo* named = track(number);
+    if (named == nullptr || named->audio) return named;
+    for (const TrackInfo& t : tracks)
+        if (t.audio && t.number > number) return &t;
+    return lastAudio();
+}
+
 std::vector<DiscToc::Range> DiscToc::audioRanges(std::int64_t from, std::int64_t to) const {
     std::vector<Range> ranges;
     for (const TrackInfo& t : tracks) {

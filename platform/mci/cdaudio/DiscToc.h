@@ -41,6 +41,11 @@ struct DiscToc {
     // first audio track belong to it.
     const TrackInfo* audioTrackAt(std::int64_t frame) const;
 
+    // The audio track that a command's track number stands for: an audio track stands for
+    // itself; a data track for the nearest audio track after it, else before it. Null for a
+    // number the disc does not have.
+    const TrackInfo* audioTrackFor(int number) const;
+
     // The stretches of audio between two positions, skipping data tracks, in frames.
     struct Range {
         std::int64_t from = 0;

@@ -19,7 +19,18 @@ constexpr std::int64_t kChunkSectors = 8;
 constexpr std::int64_t kChunkFrames = kChunkSectors * kFramesPerSector;
 // Reads that may fail one after the other (each skipped as silence) before play gives up.
 constexpr int kMaxFailedReads = 10;
-constexpr auto kMediaCheckInterval = 1s;
+constexpr auto kPlayingMediaCheck = 250ms;
+constexpr auto kIdleMediaCheck = 500ms;
+// How long the engine's thread sleeps when it has nothing to do: short enough to end a play
+// soon after its last frame is heard and to ask a drive about its disc on time.
+constexpr auto kPlayingWake = 100ms;
+constexpr auto kIdleWake = 250ms;
+
+// One read of sectors, owned by the read's job so an abandoned read writes nowhere else.
+struct SectorRead {
+    ReadStatus status = ReadStatus::Error;
+    std::vector<std::uint8_t> data;
+};
 // Sound read ahead before the output starts, so a slow first read is not heard as a gap.
 constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 
@@ -33,7 +44,7 @@ void PlaybackEngine::run() {
         if (quit_) break;
         // While playing, a tenth of a second keeps the 3 s ring full and notices the end of a
         // play soon enough, at a fifth of the wake-ups of a finer period.
-        wake_.wait_for(lock, mode_ == DiscMode::Playing ? 100ms : 500ms);
+        wake_.wait_for(lock, mode_ == DiscMode::Playing ? kPlayingWake : kIdleWake);
     }
     // The output may still be calling render from its own thread until it is stopped.
     lock.unlock();
@@ -92,8 +103,10 @@ void PlaybackEngine::dropFailedOutput(Lock& lock) {
     if (output_) output_->stop();
     output_.reset();
     lock.lock();
-    outputRunning_ = false;
+    // The play stops where the sound stopped: what the output had taken, less what it still
+    // held, which was never heard. That needs the output counted as running once more.
     if (sessionActive_) failSession(DiscMode::Stopped);
+    outputRunning_ = false;
 }
 
 bool PlaybackEngine::finishIfHeard() {
@@ -119,10 +132,15 @@ bool PlaybackEngine::readAhead(Lock& lock) {
         static_cast<int>((first + count + kFramesPerSector - 1) / kFramesPerSector - lsn);
     const std::uint64_t id = session_.id;
     lock.unlock();
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(sectors) * kBytesPerSector);
-    const ReadStatus status = source_->readAudio(lsn, sectors, data.data());
+    std::optional<SectorRead> read = worker_.call<SectorRead>([lsn, sectors](DiscSource& source) {
+        SectorRead result;
+        result.data.resize(static_cast<std::size_t>(sectors) * kBytesPerSector);
+        result.status = source.readAudio(lsn, sectors, result.data.data());
+        return result;
+    });
     lock.lock();
-    storeRead(status, id, first - lsn * kFramesPerSector, count, data.data());
+    // No answer means the device is closing and the read was left to finish alone.
+    if (read) storeRead(read->status, id, first - lsn * kFramesPerSector, count, read->data.data());
     return true;
 }
 
@@ -154,29 +172,44 @@ void PlaybackEngine::failSession(DiscMode mode) {
     notify(mci::NotifyCode::Failure);
 }
 
-// A drive is asked about its disc now and then; an image never changes.
+// A drive is asked about its disc now and then, more often while it plays so that an opened
+// tray silences it at once; an image never changes.
 void PlaybackEngine::watchMedia(Lock& lock) {
-    if (!source_->isDrive()) return;
+    if (!drive_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastMediaCheck_ < kMediaCheckInterval) return;
+    const auto interval = mode_ == DiscMode::Playing ? kPlayingMediaCheck : kIdleMediaCheck;
+    if (now - lastMediaCheck_ < interval) return;
     lastMediaCheck_ = now;
-    const bool wasReady = ready();
+    const bool tocWanted = tocWanted_;
     lock.unlock();
-    const MediaCheck check = source_->checkMedia();
-    SourceError error;
-    DiscToc toc;
-    const bool reread = check.state == MediaState::Present && (check.changed || !wasReady);
-    if (reread) toc = source_->readToc(error);
+    std::optional<MediaReport> report = worker_.call<MediaReport>([tocWanted](DiscSource& source) {
+        MediaReport r;
+        r.check = source.checkMedia();
+        r.tocRead = r.check.state == MediaState::Present && (r.check.changed || tocWanted);
+        if (r.tocRead) r.toc = source.readToc(r.error);
+        return r;
+    });
     lock.lock();
-    const DiscMode gone = check.state == MediaState::TrayOpen ? DiscMode::Open : DiscMode::NotReady;
-    if (check.state != MediaState::Present || (reread && (error.code != 0 || !toc.hasAudio()))) {
-        if (sessionActive_) return failSession(gone);
-        mode_ = check.state == MediaState::Present ? DiscMode::NotReady : gone;
+    if (report) applyMedia(*report);
+}
+
+void PlaybackEngine::applyMedia(const MediaReport& report) {
+    const MediaState state = report.check.state;
+    if (state != MediaState::Present) {
+        tocWanted_ = true;
+        if (sessionActive_) return failSession(discModeFor(state));
+        mode_ = discModeFor(state);
         return;
     }
-    if (!reread) return;
+    if (!report.tocRead) return;
+    // A disc that cannot be read yet (still spinning up) is asked again at the next check.
+    tocWanted_ = report.error.code != 0 && report.error.code != mci::error::NoAudioTracks;
     if (sessionActive_) failSession(DiscMode::Stopped);
-    toc_ = std::make_shared<const DiscToc>(std::move(toc));
+    if (report.error.code != 0 || !report.toc.hasAudio()) {
+        mode_ = DiscMode::NotReady;
+        return;
+    }
+    toc_ = std::make_shared<const DiscToc>(report.toc);
     mode_ = DiscMode::Stopped;
     position_ = toc_->startFrame();
 }

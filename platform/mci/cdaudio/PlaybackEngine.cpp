@@ -13,14 +13,30 @@ constexpr std::size_t kRingFrames = 3 * kSampleRate;
 
 }  // namespace
 
+DiscMode discModeFor(MediaState media) {
+    switch (media) {
+        case MediaState::Present:
+            return DiscMode::Stopped;
+        case MediaState::TrayOpen:
+            return DiscMode::Open;
+        case MediaState::NoDisc:
+            break;
+    }
+    return DiscMode::NotReady;
+}
+
 PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
-                               AudioOutputFactory output, mci::DeviceId device)
+                               AudioOutputFactory output, mci::DeviceId device, MediaState media)
     : device_(device),
-      source_(std::move(source)),
+      drive_(source->isDrive()),
+      worker_(std::move(source)),
       outputFactory_(std::move(output)),
+      mode_(media == MediaState::Present && !toc.hasAudio() ? DiscMode::NotReady
+                                                            : discModeFor(media)),
       position_(toc.startFrame()),
       toc_(std::make_shared<const DiscToc>(std::move(toc))),
-      ring_(kRingFrames) {
+      ring_(kRingFrames),
+      tocWanted_(media != MediaState::Present) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -31,6 +47,8 @@ PlaybackEngine::~PlaybackEngine() {
         notify(mci::NotifyCode::Aborted);
         quit_ = true;
     }
+    // The engine's thread may be waiting for a read that takes seconds: it stops waiting.
+    worker_.abandon();
     wake_.notify_all();
     thread_.join();
 }

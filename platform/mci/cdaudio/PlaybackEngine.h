@@ -3,8 +3,9 @@
 // thread that reads the disc ahead into a ring buffer, and the sound output that drains it.
 //
 // Every public call is thread-safe and returns at once: the GUI thread only changes the state
-// under the mutex and wakes the engine's thread, which does the slow work (reading the disc,
-// opening and closing the output, watching a drive for a new disc).
+// under the mutex and wakes the engine's thread, which does the slow work (opening and closing
+// the output, watching a drive for a new disc) and has the source worker read the disc. The
+// destructor never waits for the disc: a read in progress is abandoned.
 
 #include <chrono>
 #include <condition_variable>
@@ -19,10 +20,14 @@
 #include "platform/mci/cdaudio/DiscSource.h"
 #include "platform/mci/cdaudio/PlaySession.h"
 #include "platform/mci/cdaudio/SampleRing.h"
+#include "platform/mci/cdaudio/SourceWorker.h"
 
 namespace cdaudio {
 
 enum class DiscMode { NotReady, Open, Stopped, Playing, Paused };
+
+// The mode of a device whose drive is in the given state, when nothing plays.
+DiscMode discModeFor(MediaState media);
 
 struct EngineState {
     DiscMode mode = DiscMode::NotReady;
@@ -30,10 +35,20 @@ struct EngineState {
     std::shared_ptr<const DiscToc> toc;
 };
 
+// What the engine's thread learns when it asks a drive about its disc.
+struct MediaReport {
+    MediaCheck check;
+    bool tocRead = false;  // `toc` and `error` hold a fresh read of the table of contents
+    DiscToc toc;
+    SourceError error;
+};
+
 class PlaybackEngine {
 public:
+    // `media` tells whether `toc` is that of a disc in the drive or the drive is empty. A disc
+    // without audio leaves the device not ready until another disc comes.
     PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc, AudioOutputFactory output,
-                   mci::DeviceId device);
+                   mci::DeviceId device, MediaState media = MediaState::Present);
     ~PlaybackEngine();
     PlaybackEngine(const PlaybackEngine&) = delete;
     PlaybackEngine& operator=(const PlaybackEngine&) = delete;
@@ -72,10 +87,12 @@ private:
                    const std::uint8_t* data);
     bool finishIfHeard();
     void watchMedia(Lock& lock);
+    void applyMedia(const MediaReport& report);
     void failSession(DiscMode mode);
 
     const mci::DeviceId device_;
-    std::unique_ptr<DiscSource> source_;  // used by the engine's thread only, after start
+    const bool drive_;     // a physical drive, whose disc may change
+    SourceWorker worker_;  // the source; called by the engine's thread only
     AudioOutputFactory outputFactory_;
     std::unique_ptr<AudioOutput> output_;  // engine's thread only
 
@@ -94,7 +111,10 @@ private:
     bool outputRunning_ = false;
     std::optional<std::string> outputFailure_;
     bool quit_ = false;
-    std::chrono::steady_clock::time_point lastMediaCheck_;  // engine's thread only
+    // Engine's thread only: when the drive was last asked about its disc, and whether its
+    // table of contents is still to be read (a disc came in, or the last read failed).
+    std::chrono::steady_clock::time_point lastMediaCheck_;
+    bool tocWanted_ = false;
 
     std::thread thread_;
 };

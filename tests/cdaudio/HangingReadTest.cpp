@@ -1,0 +1,95 @@
+// A drive that hangs in a read (a scratch retried for seconds): closing the device does not
+// wait for it, and the read left behind still ends and frees the drive.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+
+#include "CaptureOutput.h"
+#include "DeviceHarness.h"
+#include "platform/mci/cdaudio/PlaybackEngine.h"
+
+namespace cdaudio::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the test and the drive share; it outlives the engine, which may free the drive late.
+struct DriveGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;  // reads pass; when shut, a read waits until it opens again
+    int waiting = 0;   // reads held at the gate
+    bool freed = false;
+
+    template <class Predicate>
+    bool waitUntil(Predicate done) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return done(); });
+    }
+    void set(bool& flag, bool value) {
+        {
+            std::lock_guard lock(mutex);
+            flag = value;
+        }
+        changed.notify_all();
+    }
+};
+
+class GatedDrive final : public DiscSource {
+public:
+    explicit GatedDrive(std::shared_ptr<DriveGate> gate) : gate_(std::move(gate)) {}
+    ~GatedDrive() override { gate_->set(gate_->freed, true); }
+
+    bool isDrive() const override { return true; }
+    DiscToc readToc(SourceError&) override { return {}; }
+    ReadStatus readAudio(std::int32_t, int count, std::uint8_t* out) override {
+        std::unique_lock lock(gate_->mutex);
+        ++gate_->waiting;
+        gate_->changed.notify_all();
+        gate_->changed.wait(lock, [&] { return gate_->open; });
+        --gate_->waiting;
+        std::memset(out, 0, static_cast<std::size_t>(count) * kBytesPerSector);
+        return ReadStatus::Ok;
+    }
+    MediaCheck checkMedia() override { return {MediaState::Present, false}; }
+
+private:
+    std::shared_ptr<DriveGate> gate_;
+};
+
+DiscToc oneTrack() {
+    DiscToc toc;
+    toc.tracks.push_back({1, true, 0, 0, 75 * 60});
+    return toc;
+}
+
+TEST(HangingRead, CloseDoesNotWaitForTheReadAndTheDriveIsFreedWhenItEnds) {
+    DeviceHarness harness;  // for its event loop
+    auto clock = std::make_shared<CaptureClock>();
+    auto gate = std::make_shared<DriveGate>();
+    auto engine = std::make_unique<PlaybackEngine>(std::make_unique<GatedDrive>(gate), oneTrack(),
+                                                   clock->factory(), 1);
+    gate->set(gate->open, false);
+    ASSERT_EQ(engine->play({}, {}, {}), 0u);
+    ASSERT_TRUE(gate->waitUntil([&] { return gate->waiting == 1; }));
+
+    // The close must come back while the read is still held; a hang here is the fault.
+    auto closed = std::async(std::launch::async, [&] { engine.reset(); });
+    ASSERT_EQ(closed.wait_for(10s), std::future_status::ready);
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_EQ(gate->waiting, 1);
+        EXPECT_FALSE(gate->freed);
+    }
+    gate->set(gate->open, true);
+    EXPECT_TRUE(gate->waitUntil([&] { return gate->freed; }));
+}
+
+}  // namespace
+}  // namespace cdaudio::test

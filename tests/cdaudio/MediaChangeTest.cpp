@@ -81,5 +81,23 @@ TEST_F(MediaChange, OpenTrayIsReportedAndANewDiscIsReadAfresh) {
     EXPECT_EQ(engine->state().position, 0);
 }
 
+TEST_F(MediaChange, AnEmptyDriveIsNotReadyOrOpenUntilADiscComesIn) {
+    for (const MediaState empty : {MediaState::NoDisc, MediaState::TrayOpen}) {
+        auto source = std::make_unique<ScriptedDrive>();
+        drive = source.get();
+        drive->state = empty;
+        engine = std::make_unique<PlaybackEngine>(std::move(source), DiscToc{}, clock->factory(), 1,
+                                                  empty);
+        const DiscMode waiting = empty == MediaState::NoDisc ? DiscMode::NotReady : DiscMode::Open;
+        EXPECT_EQ(engine->state().mode, waiting);
+        EXPECT_EQ(engine->play({}, {}, {}), mci::error::DeviceNotReady);
+        EXPECT_EQ(engine->seek(0), mci::error::DeviceNotReady);
+        drive->state = MediaState::Present;
+        ASSERT_TRUE(waitForMode(DiscMode::Stopped));
+        EXPECT_EQ(engine->state().toc->tracks.size(), 3u);
+        EXPECT_EQ(engine->play({}, {}, {}), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace cdaudio::test

@@ -10,8 +10,17 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv)) {
+namespace {
+// The name the toolkit is given when the program was started without one.
+char kProgramName[] = "rizur-player";
+}  // namespace
+
+// The toolkit would take options of its own from the command line: another display, a style,
+// even a platform plugin that listens on a network port. The player reads no option, so the
+// toolkit sees only the program's name and the user's arguments stay the program's.
+TApplication::TApplication(int argc, char** argv)
+    : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr},
+      qt_(std::make_unique<QApplication>(qtArgc_, qtArgv_)) {
     Application = this;
     // The desktop finds the task-list name and icon through the desktop entry of this name.
     QApplication::setApplicationName("rizur-player");
@@ -53,7 +62,9 @@ void TApplication::Run() {
     QApplication::exec();
 }
 
-void TApplication::Terminate() { QApplication::quit(); }
+void TApplication::Terminate() {
+    QApplication::quit();
+}
 
 void TApplication::HandleException(std::exception_ptr error) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();

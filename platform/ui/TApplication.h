@@ -14,7 +14,8 @@
 
 class TApplication : public TComponent {
 public:
-    TApplication(int& argc, char** argv);
+    // `argv[0]` names the program; the rest of the command line is the caller's alone.
+    TApplication(int argc, char** argv);
     ~TApplication() override;
 
     // Shown as the caption of the handler failure report.
@@ -45,6 +46,10 @@ private:
     void adoptForm(TForm* form);
 
     FontConfigWarmUp fontConfig_;  // started first, so it overlaps the toolkit's start
+    // The toolkit's own command line: the program's name alone (see the constructor). It must
+    // outlive the toolkit, which keeps pointers to it.
+    int qtArgc_ = 1;
+    char* qtArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
     TForm* mainForm_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/FormWidget.h"
 
+#include <xcb/xcb.h>
+
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,4 +45,19 @@ bool FormWidget::event(QEvent* event) {
 bool FormWidget::focusNextPrevChild(bool next) {
     form_.MoveFocus(next);
     return true;
+}
+
+// A window destroyed by another program (a task killer, `xdotool windowclose`) sends no close
+// request: the toolkit would go on with a window that is gone. It counts as closed.
+bool FormWidget::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType == "xcb_generic_event_t") {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+            static_cast<const xcb_destroy_notify_event_t*>(message)->window == winId())
+            // Later, from the event loop: ending the loop closes every window, and the toolkit
+            // still holds this one while it handles the event.
+            QMetaObject::invokeMethod(
+                this, [this] { form_.WindowClosed(); }, Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }

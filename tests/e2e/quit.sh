@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Ending the player while the demo disc plays: the Quit button and the window manager's close
-# both end it with exit code 0, and the sound stops with it.
+# Ending the player while the demo disc plays: the Quit button, the window manager's close and
+# the window's destruction by another program each end it with exit code 0, and the sound
+# stops with it.
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
 DISC="$(dirname "$PLAYER")/demo-disc"
@@ -33,3 +34,9 @@ expect_clean_end "Quit"
 start_playing
 press "$WIN" alt+F4
 expect_clean_end "the window manager's close"
+
+# Another program destroys the window outright (a task killer does this): the player ends as
+# if its window had been closed.
+start_playing
+xdotool windowclose "$WIN"
+expect_clean_end "the window destroyed by another program"

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/FailureReports.h"
-#include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/builder/FormLoader.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/TControl.h"
 
-#include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/TForm.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {

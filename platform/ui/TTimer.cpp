@@ -2,7 +2,7 @@
 
 #include <QTimerEvent>
 
-#include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/base/Exceptions.h"
 
 // The object that the system timer posts its events to, on the GUI thread.

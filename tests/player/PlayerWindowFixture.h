@@ -12,7 +12,7 @@
 
 #include "platform/mci/MciPosition.h"
 #include "platform/ui/FailureReports.h"
-#include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/builder/FormLoader.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"

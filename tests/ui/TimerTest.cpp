@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "UiTestSupport.h"
-#include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/TTimer.h"
 #include "platform/ui/TimerAllocator.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/base/HandlerDispatch.h"
 
 #include <utility>
 

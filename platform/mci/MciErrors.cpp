@@ -33,6 +33,7 @@ constexpr std::array kTable{
     Entry{error::BadImage, "The disc image is damaged or of an unknown kind"},
     Entry{error::ReadFailed, "The disc could not be read"},
     Entry{error::SoundOutputFailed, "The sound output could not be opened"},
+    Entry{error::SoundOutputLost, "The sound output was lost"},
     Entry{error::OutOfMemory, "There is not enough memory for this command"},
     Entry{error::DeviceBusy, "The device is in use by another program"},
 };

@@ -28,6 +28,7 @@ inline constexpr ErrorCode ReadFailed = 272;
 inline constexpr ErrorCode SoundOutputFailed = 273;
 inline constexpr ErrorCode OutOfMemory = 274;
 inline constexpr ErrorCode DeviceBusy = 275;
+inline constexpr ErrorCode SoundOutputLost = 276;
 }  // namespace mci::error
 
 namespace mci {

@@ -1,11 +1,12 @@
 #include "platform/mci/MciNotifyReceiver.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <deque>
 #include <mutex>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace mci {
 namespace {
@@ -14,6 +15,7 @@ struct Notice {
     QPointer<NotifyReceiver> receiver;
     DeviceId device;
     NotifyCode code;
+    ErrorCode cause;
 };
 
 // Carries notices from driver threads to the GUI thread. Posters append under a mutex and
@@ -55,7 +57,8 @@ private:
             ready.swap(queue_);
         }
         for (const Notice& notice : ready) {
-            if (!notice.receiver.isNull()) notice.receiver->mciNotify(notice.device, notice.code);
+            if (!notice.receiver.isNull())
+                notice.receiver->mciNotify(notice.device, notice.code, notice.cause);
         }
     }
 
@@ -67,13 +70,18 @@ private:
 
 }  // namespace
 
-NotifyReceiver::NotifyReceiver(QObject* parent) : QObject(parent) { attachNoticeDelivery(); }
+NotifyReceiver::NotifyReceiver(QObject* parent) : QObject(parent) {
+    attachNoticeDelivery();
+}
 
-void attachNoticeDelivery() { NoticePump::instance().attach(); }
+void attachNoticeDelivery() {
+    NoticePump::instance().attach();
+}
 
-void postNotice(const QPointer<NotifyReceiver>& receiver, DeviceId device, NotifyCode code) {
+void postNotice(const QPointer<NotifyReceiver>& receiver, DeviceId device, NotifyCode code,
+                ErrorCode cause) {
     if (receiver.isNull()) return;
-    NoticePump::instance().post({receiver, device, code});
+    NoticePump::instance().post({receiver, device, code, cause});
 }
 
 }  // namespace mci

@@ -15,11 +15,13 @@ class NotifyReceiver : public QObject {
 public:
     // Arms notice delivery, so create receivers on the GUI thread.
     explicit NotifyReceiver(QObject* parent = nullptr);
-    virtual void mciNotify(DeviceId device, NotifyCode code) = 0;
+    // `cause` tells why a command failed (NotifyCode::Failure), when the device knows; else 0.
+    virtual void mciNotify(DeviceId device, NotifyCode code, ErrorCode cause) = 0;
 };
 
 // Thread-safe. Queues the notice for delivery on the application's thread.
-void postNotice(const QPointer<NotifyReceiver>& receiver, DeviceId device, NotifyCode code);
+void postNotice(const QPointer<NotifyReceiver>& receiver, DeviceId device, NotifyCode code,
+                ErrorCode cause = 0);
 
 // Connects notice delivery to the application's event loop. Runs on the GUI thread, once a
 // QCoreApplication exists and before the first notice is due; later calls do nothing.

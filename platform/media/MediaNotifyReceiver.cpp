@@ -1,5 +1,6 @@
 #include "platform/media/MediaNotifyReceiver.h"
 
-void MediaNotifyReceiver::mciNotify(mci::DeviceId device, mci::NotifyCode code) {
-    if (handler_) handler_(device, code);
+void MediaNotifyReceiver::mciNotify(mci::DeviceId device, mci::NotifyCode code,
+                                    mci::ErrorCode cause) {
+    if (handler_) handler_(device, code, cause);
 }

@@ -10,11 +10,11 @@
 class MediaNotifyReceiver : public mci::NotifyReceiver {
     Q_OBJECT
 public:
-    using Handler = std::function<void(mci::DeviceId, mci::NotifyCode)>;
+    using Handler = std::function<void(mci::DeviceId, mci::NotifyCode, mci::ErrorCode)>;
 
     explicit MediaNotifyReceiver(Handler handler) : handler_(std::move(handler)) {}
 
-    void mciNotify(mci::DeviceId device, mci::NotifyCode code) override;
+    void mciNotify(mci::DeviceId device, mci::NotifyCode code, mci::ErrorCode cause) override;
 
 private:
     Handler handler_;

@@ -17,7 +17,11 @@ namespace cdaudio::test {
 class NoticeLog : public mci::NotifyReceiver {
 public:
     std::vector<mci::NotifyCode> codes;
-    void mciNotify(mci::DeviceId, mci::NotifyCode code) override { codes.push_back(code); }
+    std::vector<mci::ErrorCode> causes;
+    void mciNotify(mci::DeviceId, mci::NotifyCode code, mci::ErrorCode cause) override {
+        codes.push_back(code);
+        causes.push_back(cause);
+    }
 };
 
 class DeviceHarness {

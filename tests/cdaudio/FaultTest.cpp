@@ -38,8 +38,9 @@ TEST_F(Faults, OutputFailingMidPlayStopsWithFailureWhereTheSoundStopped) {
     EXPECT_EQ(device.mode(), mci::mode::Stop);
     // One second was heard; the 2 s lead-in of the address space comes before it.
     EXPECT_EQ(device.status(mci::StatusItem::Position), 3000u);
-    EXPECT_EQ(errorString(mci::error::SoundOutputFailed),
-              "The sound output could not be opened: device unplugged");
+    EXPECT_EQ(device.notices->causes[0], mci::error::SoundOutputLost);
+    EXPECT_EQ(errorString(mci::error::SoundOutputLost),
+              "The sound output was lost: device unplugged");
     EXPECT_TRUE(device.waitFor([&] { return !device.clock->running(); }));
     // The device stays usable: the next play opens a fresh output.
     ASSERT_EQ(device.play(), 0u);
@@ -52,6 +53,7 @@ TEST_F(Faults, OutputThatCannotStartFailsThePlayWithItsReason) {
     ASSERT_EQ(device.play(), 0u);
     ASSERT_TRUE(device.waitForNotice(1));
     EXPECT_EQ(device.notices->codes[0], NotifyCode::Failure);
+    EXPECT_EQ(device.notices->causes[0], mci::error::SoundOutputFailed);
     EXPECT_EQ(device.mode(), mci::mode::Stop);
     EXPECT_EQ(errorString(mci::error::SoundOutputFailed),
               "The sound output could not be opened: Device unavailable");

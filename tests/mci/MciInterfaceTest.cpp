@@ -100,7 +100,7 @@ TEST(MciErrorText, DetailIsAppendedAndTextIsCutToTheBuffer) {
 struct CountingReceiver : mci::NotifyReceiver {
     std::vector<std::pair<mci::DeviceId, mci::NotifyCode>> seen;
     Qt::HANDLE thread = nullptr;
-    void mciNotify(mci::DeviceId d, mci::NotifyCode c) override {
+    void mciNotify(mci::DeviceId d, mci::NotifyCode c, mci::ErrorCode) override {
         seen.emplace_back(d, c);
         thread = QThread::currentThreadId();
     }
@@ -124,7 +124,7 @@ TEST(MciNotices, PostedFromAnyThreadArriveOnTheGuiThreadInOrder) {
 
 struct SelfCountingReceiver : mci::NotifyReceiver {
     static inline int delivered = 0;
-    void mciNotify(mci::DeviceId, mci::NotifyCode) override { ++delivered; }
+    void mciNotify(mci::DeviceId, mci::NotifyCode, mci::ErrorCode) override { ++delivered; }
 };
 
 TEST(MciNotices, NoticeToADeletedReceiverIsDropped) {

@@ -99,7 +99,7 @@ void AlsaOutput::run() {
         const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
         if (room < 0) {
             if (snd_pcm_recover(pcm_, static_cast<int>(room), 1) < 0) {
-                return fail(describe("the output failed", static_cast<int>(room)));
+                return fail(snd_strerror(static_cast<int>(room)));
             }
             continue;
         }
@@ -121,7 +121,7 @@ bool AlsaOutput::writePeriod(std::vector<std::int16_t>& buffer) {
             snd_pcm_wait(pcm_, kWaitMilliseconds);
         } else if (n < 0) {
             if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
-                fail(describe("the output failed", static_cast<int>(n)));
+                fail(snd_strerror(static_cast<int>(n)));
                 return false;
             }
         } else {

@@ -74,7 +74,7 @@ bool PlaybackEngine::syncOutput(Lock& lock) {
     if (outputRunning_) latency_ = latency;
     if (!problem.empty()) {
         mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
-        if (sessionActive_) failSession(DiscMode::Stopped);
+        if (sessionActive_) failSession(DiscMode::Stopped, mci::error::SoundOutputFailed);
     }
     return true;
 }
@@ -97,7 +97,7 @@ std::string PlaybackEngine::startOutput(std::int64_t& latency) {
 
 // A broken output is closed and a fresh one made for the next play.
 void PlaybackEngine::dropFailedOutput(Lock& lock) {
-    mci::setErrorDetail(mci::error::SoundOutputFailed, *outputFailure_);
+    mci::setErrorDetail(mci::error::SoundOutputLost, *outputFailure_);
     outputFailure_.reset();
     lock.unlock();
     if (output_) output_->stop();
@@ -105,7 +105,7 @@ void PlaybackEngine::dropFailedOutput(Lock& lock) {
     lock.lock();
     // The play stops where the sound stopped: what the output had taken, less what it still
     // held, which was never heard. That needs the output counted as running once more.
-    if (sessionActive_) failSession(DiscMode::Stopped);
+    if (sessionActive_) failSession(DiscMode::Stopped, mci::error::SoundOutputLost);
     outputRunning_ = false;
 }
 
@@ -114,7 +114,10 @@ bool PlaybackEngine::finishIfHeard() {
         !session_.finished(latency_))
         return false;
     endSession(DiscMode::Stopped, session_.frameAt(session_.total));
-    notify(session_.failed ? mci::NotifyCode::Failure : mci::NotifyCode::Successful);
+    if (session_.failed)
+        notify(mci::NotifyCode::Failure, mci::error::ReadFailed);
+    else
+        notify(mci::NotifyCode::Successful);
     return true;
 }
 
@@ -147,7 +150,7 @@ bool PlaybackEngine::readAhead(Lock& lock) {
 void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
                                std::int64_t count, const std::uint8_t* data) {
     if (!sessionActive_ || session_.id != id) return;
-    if (status == ReadStatus::NoMedia) return failSession(DiscMode::NotReady);
+    if (status == ReadStatus::NoMedia) return failSession(DiscMode::NotReady, mci::error::NoDisc);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(count) * 2, 0);
     if (status == ReadStatus::Ok) {
         const std::uint8_t* in = data + skip * 4;
@@ -167,9 +170,9 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
     session_.read += count;
 }
 
-void PlaybackEngine::failSession(DiscMode mode) {
+void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
     endSession(mode, positionLocked());
-    notify(mci::NotifyCode::Failure);
+    notify(mci::NotifyCode::Failure, cause);
 }
 
 // A drive is asked about its disc now and then, more often while it plays so that an opened
@@ -197,14 +200,14 @@ void PlaybackEngine::applyMedia(const MediaReport& report) {
     const MediaState state = report.check.state;
     if (state != MediaState::Present) {
         tocWanted_ = true;
-        if (sessionActive_) return failSession(discModeFor(state));
+        if (sessionActive_) return failSession(discModeFor(state), mci::error::NoDisc);
         mode_ = discModeFor(state);
         return;
     }
     if (!report.tocRead) return;
     // A disc that cannot be read yet (still spinning up) is asked again at the next check.
     tocWanted_ = report.error.code != 0 && report.error.code != mci::error::NoAudioTracks;
-    if (sessionActive_) failSession(DiscMode::Stopped);
+    if (sessionActive_) failSession(DiscMode::Stopped, mci::error::NoDisc);  // another disc
     if (report.error.code != 0 || !report.toc.hasAudio()) {
         mode_ = DiscMode::NotReady;
         return;

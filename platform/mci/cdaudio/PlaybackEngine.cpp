@@ -136,8 +136,8 @@ void PlaybackEngine::endSession(DiscMode mode, std::int64_t position) {
     wake_.notify_all();
 }
 
-void PlaybackEngine::notify(mci::NotifyCode code) {
-    if (pending_) mci::postNotice(*pending_, device_, code);
+void PlaybackEngine::notify(mci::NotifyCode code, mci::ErrorCode cause) {
+    if (pending_) mci::postNotice(*pending_, device_, code, cause);
     pending_.reset();
 }
 

@@ -73,7 +73,7 @@ private:
     std::int64_t positionLocked() const;
     void startSession(std::int64_t from, std::int64_t to);
     void endSession(DiscMode mode, std::int64_t position);
-    void notify(mci::NotifyCode code);
+    void notify(mci::NotifyCode code, mci::ErrorCode cause = 0);
     void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous);
     Rendered render(std::int16_t* out, std::size_t frames);
 
@@ -88,7 +88,7 @@ private:
     bool finishIfHeard();
     void watchMedia(Lock& lock);
     void applyMedia(const MediaReport& report);
-    void failSession(DiscMode mode);
+    void failSession(DiscMode mode, mci::ErrorCode cause);
 
     const mci::DeviceId device_;
     const bool drive_;     // a physical drive, whose disc may change

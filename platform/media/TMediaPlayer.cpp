@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "platform/mci/Mci.h"
+#include "platform/mci/MciErrors.h"
 #include "platform/mci/MciPosition.h"
 #include "platform/media/MediaNotifyReceiver.h"
+#include "platform/ui/base/HandlerDispatch.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ std::string errorMessage(mci::ErrorCode code) {
 TMediaPlayer::TMediaPlayer(TComponent* owner)
     : TComponent(owner),
       receiver_(std::make_unique<MediaNotifyReceiver>(
-          [this](mci::DeviceId device, mci::NotifyCode code) { onNotice(device, code); })) {}
+          [this](mci::DeviceId device, mci::NotifyCode code, mci::ErrorCode cause) {
+              onNotice(device, code, cause);
+          })) {}
 
 TMediaPlayer::~TMediaPlayer() {
     // A device still held is closed without stopping it first; nobody is left to hear the
@@ -287,8 +291,14 @@ std::uint32_t TMediaPlayer::storedStatus(mci::StatusItem item) {
     return answer.value;
 }
 
-void TMediaPlayer::onNotice(mci::DeviceId /*device*/, mci::NotifyCode code) {
+void TMediaPlayer::onNotice(mci::DeviceId /*device*/, mci::NotifyCode code, mci::ErrorCode cause) {
     // The hidden button bar would follow the notice here; nothing visible changes.
     notifyValue_ = code;
     if (OnNotify) OnNotify(this);
+    // Without sound the disc would stand silent with no word, so a play that ended because
+    // the sound output could not be opened or was lost is told once, as a failed handler is.
+    const bool soundFailed =
+        cause == mci::error::SoundOutputFailed || cause == mci::error::SoundOutputLost;
+    if (code == mci::NotifyCode::Failure && soundFailed)
+        dispatchEvent([cause](TObject*) { throw EMCIDeviceError(errorMessage(cause)); }, this);
 }

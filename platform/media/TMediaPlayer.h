@@ -103,7 +103,7 @@ private:
     void playOrSeek(std::uint32_t target, std::uint32_t modeBefore);
     std::uint32_t nextTarget();
     std::uint32_t previousTarget(std::uint32_t position, std::uint32_t trackStart);
-    void onNotice(mci::DeviceId device, mci::NotifyCode code);
+    void onNotice(mci::DeviceId device, mci::NotifyCode code, mci::ErrorCode cause);
 
     std::unique_ptr<MediaNotifyReceiver> receiver_;
     bool open_ = false;

@@ -39,10 +39,12 @@ start_display() {
 }
 
 # Starts a private PulseAudio daemon with a null sink "nul"; ALSA's default device reaches it.
+# Sets SOUND_PID.
 start_sound() {
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
         --load="module-null-sink sink_name=nul rate=44100" \
-        --load=module-native-protocol-unix >"$E2E_TMP/pulse.log" 2>&1 &
+        --load=module-native-protocol-unix >>"$E2E_TMP/pulse.log" 2>&1 &
+    SOUND_PID=$!
     E2E_PIDS+=($!)
     for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
     pactl info >/dev/null 2>&1 || fail "the sound server did not start"
@@ -61,6 +63,9 @@ wait_window() {
 }
 
 window_exists() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# Prints how many visible windows are named by the regex $1.
+count_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 
 press() {  # press WINDOW KEY
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <set>
 
+#include "platform/mci/MciErrors.h"
+#include "platform/ui/base/HandlerDispatch.h"
 #include "tests/media/MediaPlayerFixture.h"
 
 namespace {
@@ -71,6 +73,38 @@ TEST_F(MediaNotifyTest, NoticePendingWhenThePlayerIsDestroyedReachesNobody) {
     player.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
+}
+
+// A play that failed for want of sound is told to the user once, with the reason; any other
+// end of a play, failed or not, is told to nobody.
+TEST_F(MediaNotifyTest, OnlyAPlayEndedByTheSoundOutputIsReported) {
+    std::vector<std::string> reported;
+    setHandlerFailureReporter([&reported](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const EMCIDeviceError& e) {
+            reported.push_back(e.Message());
+        }
+    });
+    mci::setErrorDetail(mci::error::SoundOutputLost, "the server went away");
+    openAt(tmsf(1, 0, 0));
+    player->Play();
+    const auto callback = std::get<mci::PlayParams>(fake.commands().back().params).callback;
+    const struct {
+        mci::NotifyCode code;
+        mci::ErrorCode cause;
+    } notices[] = {
+        {mci::NotifyCode::Successful, 0},
+        {mci::NotifyCode::Aborted, 0},
+        {mci::NotifyCode::Failure, mci::error::ReadFailed},
+        {mci::NotifyCode::Failure, mci::error::NoDisc},
+        {mci::NotifyCode::Failure, mci::error::SoundOutputLost},
+    };
+    for (const auto& n : notices) mci::postNotice(callback, player->DeviceID(), n.code, n.cause);
+    QCoreApplication::processEvents();
+    setHandlerFailureReporter({});
+    EXPECT_EQ(reported,
+              std::vector<std::string>{"The sound output was lost: the server went away"});
 }
 
 }  // namespace

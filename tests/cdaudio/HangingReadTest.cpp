@@ -69,6 +69,33 @@ DiscToc oneTrack() {
     return toc;
 }
 
+// Every command the window sends while the drive hangs comes back: none waits for the disc.
+TEST(HangingRead, CommandsDoNotWaitForTheRead) {
+    DeviceHarness harness;  // for its event loop
+    auto clock = std::make_shared<CaptureClock>();
+    auto gate = std::make_shared<DriveGate>();
+    PlaybackEngine engine(std::make_unique<GatedDrive>(gate), oneTrack(), clock->factory(), 1);
+    gate->set(gate->open, false);
+    ASSERT_EQ(engine.play({}, {}, {}), 0u);
+    ASSERT_TRUE(gate->waitUntil([&] { return gate->waiting == 1; }));
+
+    auto commands = std::async(std::launch::async, [&] {
+        EXPECT_EQ(engine.state().mode, DiscMode::Playing);
+        EXPECT_EQ(engine.pause(), 0u);
+        EXPECT_EQ(engine.resume({}), 0u);
+        EXPECT_EQ(engine.seek(75 * 10 * kFramesPerSector), 0u);
+        EXPECT_EQ(engine.play({}, {}, {}), 0u);
+        EXPECT_EQ(engine.stop(), 0u);
+        EXPECT_EQ(engine.state().mode, DiscMode::Stopped);
+    });
+    EXPECT_EQ(commands.wait_for(10s), std::future_status::ready);
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_EQ(gate->waiting, 1);  // the read was held throughout
+    }
+    gate->set(gate->open, true);
+}
+
 TEST(HangingRead, CloseDoesNotWaitForTheReadAndTheDriveIsFreedWhenItEnds) {
     DeviceHarness harness;  // for its event loop
     auto clock = std::make_shared<CaptureClock>();

@@ -47,12 +47,6 @@ void checkToc(const cdaudio::OpenedSource& opened) {
 
 }  // namespace
 
-// The sheet parser does not free what it has built when it meets a syntax error. The leak is
-// the library's, a few hundred bytes per refused sheet, and not what this target looks for.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libcue.so";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const cdaudio::OpenedSource opened = cdaudio::openCueSheetText(text, images().path("fuzz.cue"));

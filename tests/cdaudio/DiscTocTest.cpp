@@ -98,6 +98,25 @@ const TocCase kTocCases[] = {
              "FILE \"b.wav\" WAVE\n TRACK 02 AUDIO\n  INDEX 00 00:00:00\n  INDEX 01 00:00:05\n");
      },
      {{1, true, 0, 0, 30}, {2, true, 30, 35, 75}}},
+    // PREGAP silence comes before a stored pregap, POSTGAP silence ends its track.
+    {"PregapAndPostgapAddSilenceAroundStoredSound",
+     [](DiscImageFixture& f) {
+         f.writeBin("disc.bin", 100, 10);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "  POSTGAP 00:00:03\n TRACK 02 AUDIO\n  PREGAP 00:00:05\n"
+                     "  INDEX 00 00:00:30\n  INDEX 01 00:00:40\n");
+     },
+     {{1, true, 0, 0, 33}, {2, true, 33, 48, 108}}},
+    // Some tools name the file again before every track.
+    {"SameFileNamedBeforeEachTrack",
+     [](DiscImageFixture& f) {
+         f.writeBin("disc.bin", 90, 11);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE disc.bin BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:40\n");
+     },
+     {{1, true, 0, 0, 40}, {2, true, 40, 40, 90}}},
     // Each track in its own file, its pregap kept at the end of the file before: the pregap is
     // the previous file's tail, and the track starts at its own file's first sector.
     {"GapsAtTheEndOfThePreviousBinaryFile",

@@ -181,6 +181,18 @@ const LayoutCase kLayouts[] = {
                      " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n");
          return sectorsOf(bin, 50, 150);
      }},
+    // The data track's sectors are 2048 bytes in the file: the sound starts after them.
+    {"DataTrackOf2048ByteSectorsFirst",
+     [](DiscImageFixture& f) {
+         const auto sound = patternBytes(60, 3);
+         std::string bytes(20 * 2048, '\x55');
+         bytes.append(sound.begin(), sound.end());
+         f.writeText("disc.bin", bytes);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 MODE1/2048\n  INDEX 01 00:00:00\n"
+                     " TRACK 02 AUDIO\n  INDEX 01 00:00:20\n");
+         return sectorsOf(sound, 0, 60);
+     }},
     {"OneFilePerTrack",
      [](DiscImageFixture& f) {
          auto one = f.writeBin("one.bin", 40, 4);

@@ -24,7 +24,6 @@ public:
 private:
     std::string_view rest_;
     int number_ = 0;
-    bool done_ = false;
 };
 
 std::string upperCase(std::string_view text);

@@ -1,5 +1,7 @@
 #include "platform/mci/cdaudio/CueSheetLayout.h"
 
+#include <algorithm>
+
 namespace cdaudio {
 namespace {
 
@@ -24,7 +26,7 @@ struct Builder {
     CueLayout layout{};
     std::vector<FileCursor> cursors = std::vector<FileCursor>(files.size());
     std::int64_t lsn = 0;
-    std::string where{};  // the track being laid out and its file, for messages
+    std::string where{};  // the track being laid out, for messages
 
     bool fail(const std::string& problem) {
         layout.problem = where + ": " + problem;

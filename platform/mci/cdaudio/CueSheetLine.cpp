@@ -90,7 +90,9 @@ std::optional<FileClause> parseFileClause(std::string_view text) {
     std::string_view name = trimBlanks(text.substr(0, split));
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
-    if (name.empty() || name.find('"') != std::string_view::npos) return std::nullopt;
+    // No path on Linux is longer than PATH_MAX (4096 bytes); a longer name is not a file's.
+    if (name.empty() || name.size() > 4096 || name.find('"') != std::string_view::npos)
+        return std::nullopt;
     clause.name = name;
     return clause;
 }

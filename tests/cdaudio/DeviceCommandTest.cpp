@@ -17,7 +17,8 @@ class DeviceCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         images.writeBin("disc.bin", 150, 2);
-        // A data track first, a pregap on track 3, and numbering that starts at 2.
+        // A data track first and a pregap on track 2. The sheet numbers its tracks from 2; the
+        // disc, as one burned from it, numbers them 1..3.
         images.writeText("disc.cue",
                          "FILE disc.bin BINARY\n TRACK 02 MODE1/2352\n  INDEX 01 00:00:00\n"
                          " TRACK 03 AUDIO\n  INDEX 00 00:00:50\n  INDEX 01 00:00:60\n"
@@ -44,13 +45,13 @@ TEST_F(DeviceCommands, StatusAnswersDescribeTheDisc) {
         std::optional<std::uint32_t> track;
         std::uint32_t expected;
     } cases[] = {
-        {StatusItem::NumberOfTracks, {}, 4},  // the number of the last audio track
-        {StatusItem::Length, {}, packTmsf({4, 0, 0, 50})},
-        {StatusItem::Length, 3, packMsf(0, 0, 40)},  // 40 sectors up to track 4
-        {StatusItem::Position, {}, packTmsf({3, 0, 0, 0})},
-        {StatusItem::Position, 2, packTmsf({3, 0, 0, 0})},  // data: the audio after it
-        {StatusItem::Position, 4, packTmsf({4, 0, 0, 0})},
-        {StatusItem::CurrentTrack, {}, 3},
+        {StatusItem::NumberOfTracks, {}, 3},  // the number of the last audio track
+        {StatusItem::Length, {}, packTmsf({3, 0, 0, 50})},
+        {StatusItem::Length, 2, packMsf(0, 0, 40)},  // 40 sectors up to track 3
+        {StatusItem::Position, {}, packTmsf({2, 0, 0, 0})},
+        {StatusItem::Position, 1, packTmsf({2, 0, 0, 0})},  // data: the audio after it
+        {StatusItem::Position, 3, packTmsf({3, 0, 0, 0})},
+        {StatusItem::CurrentTrack, {}, 2},
         {StatusItem::Mode, {}, mci::mode::Stop},
         {StatusItem::MediaPresent, {}, 1},
         {StatusItem::Ready, {}, 1},
@@ -67,9 +68,9 @@ TEST_F(DeviceCommands, SeeksLandWhereAsked) {
     ASSERT_EQ(device.setTimeFormat(mci::timeformat::Msf), 0u);
     ASSERT_EQ(device.seek(mci::flag::To, packMsf(0, 3, 0)), 0u);  // LSN 75
     ASSERT_EQ(device.setTimeFormat(mci::timeformat::Tmsf), 0u);
-    EXPECT_EQ(device.status(StatusItem::Position), packTmsf({3, 0, 0, 15}));
+    EXPECT_EQ(device.status(StatusItem::Position), packTmsf({2, 0, 0, 15}));
     ASSERT_EQ(device.seek(mci::flag::SeekToStart), 0u);
-    EXPECT_EQ(device.status(StatusItem::Position), packTmsf({3, 0, 0, 0}));
+    EXPECT_EQ(device.status(StatusItem::Position), packTmsf({2, 0, 0, 0}));
     EXPECT_EQ(device.mode(), mci::mode::Stop);
 }
 
@@ -105,7 +106,7 @@ TEST_F(DeviceCommands, RefusedCommandsSayWhy) {
          mci::PlayParams{.from = packTmsf({9, 0, 0, 0})}, mci::error::OutOfRange,
          "The position lies outside the disc: the start lies outside the disc's audio"},
         {"play backwards", Command::Play, mci::flag::From | mci::flag::To,
-         mci::PlayParams{.from = packTmsf({4, 0, 0, 0}), .to = packTmsf({3, 0, 0, 0})},
+         mci::PlayParams{.from = packTmsf({3, 0, 0, 0}), .to = packTmsf({2, 0, 0, 0})},
          mci::error::OutOfRange,
          "The position lies outside the disc: the end lies before the start"},
         {"seek to nowhere", Command::Seek, 0, mci::SeekParams{}, mci::error::MissingParameter,

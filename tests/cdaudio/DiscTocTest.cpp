@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "CueSheetFixtures.h"
 #include "DiscImageFixture.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
@@ -52,14 +53,15 @@ const TocCase kTocCases[] = {
                      " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n");
      },
      {{1, false, 0, 0, 50}, {2, true, 50, 50, 150}}},
-    {"FirstTrackNumberFour",
+    // A disc burned from the sheet numbers its tracks 1..N, whatever the sheet wrote.
+    {"TracksNumberedInSheetOrder",
      [](DiscImageFixture& f) {
          f.writeBin("disc.bin", 90, 3);
          f.writeText("disc.cue",
-                     "FILE \"disc.bin\" BINARY\n TRACK 04 AUDIO\n  INDEX 01 00:00:00\n"
-                     " TRACK 05 AUDIO\n  INDEX 01 00:00:40\n");
+                     "FILE \"disc.bin\" BINARY\n TRACK 05 AUDIO\n  INDEX 01 00:00:00\n"
+                     " TRACK 09 AUDIO\n  INDEX 01 00:00:40\n");
      },
-     {{4, true, 0, 0, 40}, {5, true, 40, 40, 90}}},
+     {{1, true, 0, 0, 40}, {2, true, 40, 40, 90}}},
     {"OneFilePerTrackWithPregapInSecondFile",
      [](DiscImageFixture& f) {
          f.writeBin("one.bin", 40, 4);
@@ -96,6 +98,43 @@ const TocCase kTocCases[] = {
              "FILE \"b.wav\" WAVE\n TRACK 02 AUDIO\n  INDEX 00 00:00:00\n  INDEX 01 00:00:05\n");
      },
      {{1, true, 0, 0, 30}, {2, true, 30, 35, 75}}},
+    // PREGAP silence comes before a stored pregap, POSTGAP silence ends its track.
+    {"PregapAndPostgapAddSilenceAroundStoredSound",
+     [](DiscImageFixture& f) {
+         f.writeBin("disc.bin", 100, 10);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "  POSTGAP 00:00:03\n TRACK 02 AUDIO\n  PREGAP 00:00:05\n"
+                     "  INDEX 00 00:00:30\n  INDEX 01 00:00:40\n");
+     },
+     {{1, true, 0, 0, 33}, {2, true, 33, 48, 108}}},
+    // Some tools name the file again before every track.
+    {"SameFileNamedBeforeEachTrack",
+     [](DiscImageFixture& f) {
+         f.writeBin("disc.bin", 90, 11);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE disc.bin BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:40\n");
+     },
+     {{1, true, 0, 0, 40}, {2, true, 40, 40, 90}}},
+    // Each track in its own file, its pregap kept at the end of the file before: the pregap is
+    // the previous file's tail, and the track starts at its own file's first sector.
+    {"GapsAtTheEndOfThePreviousBinaryFile",
+     [](DiscImageFixture& f) {
+         f.writeBin("a.bin", 40, 12);
+         f.writeBin("b.bin", 50, 13);
+         f.writeBin("c.bin", 20, 14);
+         f.writeText("disc.cue", gapsInPreviousFileSheet("bin", "BINARY"));
+     },
+     {{1, true, 0, 0, 30}, {2, true, 30, 40, 85}, {3, true, 85, 90, 110}}},
+    {"GapsAtTheEndOfThePreviousWaveFile",
+     [](DiscImageFixture& f) {
+         f.writeWave("a.wav", 40, 12);
+         f.writeWave("b.wav", 50, 13);
+         f.writeWave("c.wav", 20, 14);
+         f.writeText("disc.cue", gapsInPreviousFileSheet("wav", "WAVE"));
+     },
+     {{1, true, 0, 0, 30}, {2, true, 30, 40, 85}, {3, true, 85, 90, 110}}},
 };
 
 class TocTable : public ::testing::TestWithParam<TocCase> {};

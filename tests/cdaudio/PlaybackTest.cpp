@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "CueSheetFixtures.h"
 #include "DeviceHarness.h"
 #include "DiscImageFixture.h"
 #include "platform/mci/MciPosition.h"
@@ -180,6 +181,18 @@ const LayoutCase kLayouts[] = {
                      " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n");
          return sectorsOf(bin, 50, 150);
      }},
+    // The data track's sectors are 2048 bytes in the file: the sound starts after them.
+    {"DataTrackOf2048ByteSectorsFirst",
+     [](DiscImageFixture& f) {
+         const auto sound = patternBytes(60, 3);
+         std::string bytes(20 * 2048, '\x55');
+         bytes.append(sound.begin(), sound.end());
+         f.writeText("disc.bin", bytes);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 MODE1/2048\n  INDEX 01 00:00:00\n"
+                     " TRACK 02 AUDIO\n  INDEX 01 00:00:20\n");
+         return sectorsOf(sound, 0, 60);
+     }},
     {"OneFilePerTrack",
      [](DiscImageFixture& f) {
          auto one = f.writeBin("one.bin", 40, 4);
@@ -205,6 +218,25 @@ const LayoutCase kLayouts[] = {
          all.resize(all.size() + 20 * kSamplesPerSector, 0);
          auto rest = sectorsOf(b, 0, 45);
          all.insert(all.end(), rest.begin(), rest.end());
+         return all;
+     }},
+    // The pregaps come from the end of the file before: the disc is the files end to end.
+    {"GapsAtTheEndOfThePreviousBinaryFile",
+     [](DiscImageFixture& f) {
+         auto all = sectorsOf(f.writeBin("a.bin", 40, 12), 0, 40);
+         for (auto more : {sectorsOf(f.writeBin("b.bin", 50, 13), 0, 50),
+                           sectorsOf(f.writeBin("c.bin", 20, 14), 0, 20)})
+             all.insert(all.end(), more.begin(), more.end());
+         f.writeText("disc.cue", gapsInPreviousFileSheet("bin", "BINARY"));
+         return all;
+     }},
+    {"GapsAtTheEndOfThePreviousWaveFile",
+     [](DiscImageFixture& f) {
+         auto all = sectorsOf(f.writeWave("a.wav", 40, 12), 0, 40);
+         for (auto more : {sectorsOf(f.writeWave("b.wav", 50, 13), 0, 50),
+                           sectorsOf(f.writeWave("c.wav", 20, 14), 0, 20)})
+             all.insert(all.end(), more.begin(), more.end());
+         f.writeText("disc.cue", gapsInPreviousFileSheet("wav", "WAVE"));
          return all;
      }},
 };

@@ -32,13 +32,13 @@ void checkToc(const cdaudio::OpenedSource& opened) {
     std::int32_t previousEnd = 0;
     std::uint8_t sector[cdaudio::kBytesPerSector];
     for (const cdaudio::TrackInfo& t : opened.toc.tracks) {
-        if (t.number <= previousNumber || t.pregapLsn != previousEnd || t.pregapLsn > t.startLsn ||
-            t.startLsn >= t.endLsn)
+        // Tracks are numbered 1..N and follow each other without holes or overlaps.
+        if (t.number != previousNumber + 1 || t.pregapLsn != previousEnd ||
+            t.pregapLsn > t.startLsn || t.startLsn >= t.endLsn)
             abort();
-        if (t.audio &&
-            (opened.source->readAudio(t.startLsn, 1, sector) != cdaudio::ReadStatus::Ok ||
-             opened.source->readAudio(t.endLsn - 1, 1, sector) != cdaudio::ReadStatus::Ok))
-            abort();
+        if (t.audio)
+            for (std::int32_t lsn : {t.pregapLsn, t.startLsn, t.endLsn - 1})
+                if (opened.source->readAudio(lsn, 1, sector) != cdaudio::ReadStatus::Ok) abort();
         previousNumber = t.number;
         previousEnd = t.endLsn;
     }
@@ -46,12 +46,6 @@ void checkToc(const cdaudio::OpenedSource& opened) {
 }
 
 }  // namespace
-
-// The sheet parser does not free what it has built when it meets a syntax error. The leak is
-// the library's, a few hundred bytes per refused sheet, and not what this target looks for.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libcue.so";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

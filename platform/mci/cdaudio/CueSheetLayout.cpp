@@ -1,109 +1,119 @@
 #include "platform/mci/cdaudio/CueSheetLayout.h"
 
-#include <libcue.h>
-
 #include <algorithm>
-#include <map>
-#include <utility>
 
 namespace cdaudio {
 namespace {
 
-int sectorSize(TrackMode mode) {
-    switch (mode) {
-        case MODE_MODE1:
-        case MODE_MODE2_FORM1:
-            return 2048;
-        case MODE_MODE2:
-            return 2336;
-        case MODE_MODE2_FORM2:
-            return 2324;
-        case MODE_MODE2_FORM_MIX:
-            return 2332;
-        default:
-            return kBytesPerSector;
-    }
-}
+// The longest disc a sheet may describe, in sectors: a day of sound. Real discs hold 80 to 99
+// minutes; sheets for long recordings go further, but nothing near this.
+constexpr std::int64_t kMaxDiscSectors = 24LL * 60 * 60 * 75;
 
-// Converts a position in sectors within a file to the file's unit. In a raw file the sector
-// size changes with the mode of the track that the sector belongs to.
-class FileOffsets {
-public:
-    void startTrack(const CueTrackFile& f, long frame, int size) {
-        breaks_[f.file].push_back({frame, size});
-    }
+// As the end of a stretch: the end of the file.
+constexpr std::int64_t kFileEnd = -1;
 
-    std::int64_t offset(const CueTrackFile& f, long frame) const {
-        if (!f.raw) return std::int64_t{frame} * kFramesPerSector;
-        std::int64_t bytes = 0;
-        long at = 0;
-        int size = kBytesPerSector;
-        for (auto [breakFrame, breakSize] : breaks_.at(f.file)) {
-            if (breakFrame > frame) break;
-            bytes += std::int64_t{breakFrame - at} * size;
-            at = breakFrame;
-            size = breakSize;
-        }
-        return bytes + std::int64_t{frame - at} * size;
-    }
-
-private:
-    std::map<const ImageFile*, std::vector<std::pair<long, int>>> breaks_;
+// Where the last stretch read from a file ended, in sectors and in the file's unit. Stretches
+// of one file come in order, so each offset follows from the one before, with the sector size
+// of the track each stretch belongs to (raw files may mix modes).
+struct FileCursor {
+    std::int64_t sector = 0;
+    std::int64_t offset = 0;
 };
 
 struct Builder {
-    const CueSheetScan& scan;
-    CueLayout layout;
-    FileOffsets offsets;
-    std::int32_t cursor = 0;
+    const CueSheet& sheet;
+    const std::vector<ImageFile*>& files;
+    CueLayout layout{};
+    std::vector<FileCursor> cursors = std::vector<FileCursor>(files.size());
+    std::int64_t lsn = 0;
+    std::string where{};  // the track being laid out, for messages
 
-    void add(std::int32_t count, int file, std::int64_t offset) {
-        if (count > 0) layout.segments.push_back({cursor, count, file, offset});
-        cursor += count;
+    bool fail(const std::string& problem) {
+        layout.problem = where + ": " + problem;
+        return false;
+    }
+    const std::string& nameOf(int file) const {
+        return sheet.files[static_cast<std::size_t>(file)].name;
+    }
+    bool isRaw(int file) const {
+        return sheet.files[static_cast<std::size_t>(file)].type == "BINARY";
     }
 
-    bool addTrack(const Track* track, int i, const CueTrackFile& f);
+    bool addSilence(std::int64_t count);
+    bool addStretch(const CueTrack& track, int file, std::int64_t from, std::int64_t to);
+    bool addPregap(const CueTrack& track);
+    bool addTrack(std::size_t i);
 };
 
-bool Builder::addTrack(const Track* track, int i, const CueTrackFile& f) {
-    const bool audio = track_get_mode(track) == MODE_AUDIO;
-    const int size = f.raw ? sectorSize(track_get_mode(track)) : kBytesPerSector;
-    const long index0 = track_get_index(track, 0), index1 = track_get_index(track, 1);
-    const long stored = index0 >= 0 ? index1 - index0 : 0;
-    const long unstored = std::max(0L, track_get_zero_pre(track) - stored);
-    const std::string what = "track " + std::to_string(scan.trackNumbers[i]) + " in " + f.name;
-    if (index1 < 0 || stored < 0 || (!audio && !f.raw)) {
-        layout.problem = what + ": bad index or mode";
-        return false;
-    }
-    offsets.startTrack(f, index0 >= 0 ? index0 : index1, size);
-    const std::int64_t unit = f.raw ? size : kFramesPerSector;
-    const std::int64_t start = offsets.offset(f, index1);
-    long length = track_get_length(track);
-    if (length < 0) length = static_cast<long>((f.file->length() - start) / unit);
-    if (length <= 0 || start + length * unit > f.file->length()) {
-        layout.problem = what + ": the file is empty or shorter than the sheet says";
-        return false;
-    }
-    TrackInfo info{scan.trackNumbers[i], audio, cursor, 0, 0};
-    add(static_cast<std::int32_t>(unstored), -1, 0);
-    add(static_cast<std::int32_t>(stored), audio ? f.index : -1,
-        offsets.offset(f, index1 - stored));
-    info.startLsn = cursor;
-    add(static_cast<std::int32_t>(length), audio ? f.index : -1, start);
-    info.endLsn = cursor;
+bool Builder::addSilence(std::int64_t count) {
+    if (lsn + count > kMaxDiscSectors) return fail("the disc would last longer than a day");
+    if (count > 0)
+        layout.segments.push_back(
+            {static_cast<std::int32_t>(lsn), static_cast<std::int32_t>(count), -1, 0});
+    lsn += count;
+    return true;
+}
+
+// Sectors `from` up to `to` (or to the end of the file) of one file, for `track`.
+bool Builder::addStretch(const CueTrack& track, int file, std::int64_t from, std::int64_t to) {
+    const std::int64_t unit = isRaw(file) ? track.sectorBytes : kFramesPerSector;
+    FileCursor& cursor = cursors[static_cast<std::size_t>(file)];
+    const std::int64_t length = files[static_cast<std::size_t>(file)]->length();
+    const std::int64_t end =
+        cursor.sector + std::max<std::int64_t>(0, length - cursor.offset) / unit;
+    const std::int64_t last = to == kFileEnd ? end : to;
+    if (from < cursor.sector || last < from) return fail("positions out of order");
+    if (last > end) return fail(nameOf(file) + " is empty or shorter than the sheet says");
+    const std::int64_t count = last - from;
+    const std::int64_t offset = cursor.offset + (from - cursor.sector) * unit;
+    if (lsn + count > kMaxDiscSectors) return fail("the disc would last longer than a day");
+    if (count > 0)
+        layout.segments.push_back({static_cast<std::int32_t>(lsn), static_cast<std::int32_t>(count),
+                                   track.audio ? file : -1, offset});
+    lsn += count;
+    cursor = {last, offset + count * unit};
+    return true;
+}
+
+bool Builder::addPregap(const CueTrack& track) {
+    if (!addSilence(track.pregapSilence)) return false;
+    if (!track.hasIndex0) return true;
+    const CuePosition &gap = track.index0, &start = track.index1;
+    if (gap.file == start.file) return addStretch(track, start.file, gap.sector, start.sector);
+    return addStretch(track, gap.file, gap.sector, kFileEnd) &&
+           addStretch(track, start.file, 0, start.sector);
+}
+
+bool Builder::addTrack(std::size_t i) {
+    const CueTrack& track = sheet.tracks[i];
+    const int file = track.index1.file;
+    where = "track " + std::to_string(track.writtenNumber);
+    for (int named : {file, track.hasIndex0 ? track.index0.file : file})
+        if (!track.audio && !isRaw(named))
+            return fail("a data track in the sound file " + nameOf(named));
+    TrackInfo info{static_cast<int>(i) + 1, track.audio, static_cast<std::int32_t>(lsn), 0, 0};
+    if (!addPregap(track)) return false;
+    info.startLsn = static_cast<std::int32_t>(lsn);
+    // The track ends where the next one's first position lies in the same file; when the next
+    // track starts in another file, this one runs to the end of its own.
+    const bool nextHere = i + 1 < sheet.tracks.size() && sheet.tracks[i + 1].first().file == file;
+    const std::int64_t end = nextHere ? sheet.tracks[i + 1].first().sector : kFileEnd;
+    if (!addStretch(track, file, track.index1.sector, end)) return false;
+    if (lsn == info.startLsn)
+        return fail(nextHere ? "no sound between its INDEX 01 and the next track"
+                             : nameOf(file) + " is empty or shorter than the sheet says");
+    if (!addSilence(track.postgapSilence)) return false;
+    info.endLsn = static_cast<std::int32_t>(lsn);
     layout.toc.tracks.push_back(info);
     return true;
 }
 
 }  // namespace
 
-CueLayout layOutCueSheet(const Cd* cd, const CueSheetScan& scan,
-                         const std::vector<CueTrackFile>& files) {
-    Builder builder{scan, {}, {}, 0};
-    for (int i = 0; i < static_cast<int>(files.size()); ++i) {
-        if (!builder.addTrack(cd_get_track(cd, i + 1), i, files[i])) break;
-    }
+CueLayout layOutCueSheet(const CueSheet& sheet, const std::vector<ImageFile*>& files) {
+    Builder builder{sheet, files};
+    for (std::size_t i = 0; i < sheet.tracks.size(); ++i)
+        if (!builder.addTrack(i)) break;
     return std::move(builder.layout);
 }
 

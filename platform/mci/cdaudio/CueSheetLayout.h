@@ -1,16 +1,20 @@
 #pragma once
-// Lays the tracks of a parsed cue sheet out on the disc: where each track and its pregap start,
+// Lays the tracks of a read cue sheet out on the disc: where each track and its pregap start,
 // and which stretch of which file holds each run of sectors.
+//
+// The disc runs through the sheet's files in order. A track lasts from its INDEX 01 to the
+// first position of the next track in the same file, or to the end of its file. A stored pregap
+// runs from INDEX 00 to INDEX 01; when INDEX 00 lies in an earlier file than INDEX 01 (gaps
+// kept at the end of the previous track's file), it is that file's tail and then the start of
+// the track's own file up to INDEX 01. PREGAP and POSTGAP add silence before and after.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/mci/cdaudio/CueSheetScan.h"
+#include "platform/mci/cdaudio/CueSheet.h"
 #include "platform/mci/cdaudio/DiscToc.h"
 #include "platform/mci/cdaudio/ImageFile.h"
-
-struct Cd;
 
 namespace cdaudio {
 
@@ -21,21 +25,13 @@ struct CueSegment {
     std::int64_t offset = 0;  // in the file's unit
 };
 
-struct CueTrackFile {
-    ImageFile* file = nullptr;
-    bool raw = true;   // raw sectors (BINARY) rather than decoded samples
-    std::string name;  // as the sheet names it, for messages
-    int index = 0;     // index of the file, for CueSegment::file
-};
-
 struct CueLayout {
-    DiscToc toc;
+    DiscToc toc;                       // tracks numbered 1..N in sheet order
     std::vector<CueSegment> segments;  // in disc order, without holes
     std::string problem;               // empty when the sheet and its files agree
 };
 
-// `files` holds, for each track of the sheet in order, the file it lies in.
-CueLayout layOutCueSheet(const Cd* cd, const CueSheetScan& scan,
-                         const std::vector<CueTrackFile>& files);
+// `files` holds the opened file for each of the sheet's files, in the same order.
+CueLayout layOutCueSheet(const CueSheet& sheet, const std::vector<ImageFile*>& files);
 
 }  // namespace cdaudio

@@ -1,17 +1,16 @@
 #include "platform/mci/cdaudio/CueSheetSource.h"
 
-#include <libcue.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
 
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/CueSheet.h"
 #include "platform/mci/cdaudio/CueSheetLayout.h"
-#include "platform/mci/cdaudio/CueSheetScan.h"
+#include "platform/mci/cdaudio/RegularFile.h"
 
 namespace cdaudio {
 namespace {
@@ -19,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Real sheets are a few kilobytes; anything far larger is not a sheet.
-constexpr std::uintmax_t kMaxSheetBytes = 1 << 20;
+constexpr std::size_t kMaxSheetBytes = 1 << 20;
 
 class CueSheetSource final : public DiscSource {
 public:
@@ -59,8 +58,7 @@ OpenedSource failure(mci::ErrorCode code, std::string detail) {
 
 // The file that a sheet names, in the sheet's folder; when the exact name is missing, a name
 // that differs only in case (sheets written on systems that ignore case often disagree).
-fs::path resolve(const fs::path& folder, std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
+fs::path resolve(const fs::path& folder, const std::string& name) {
     const fs::path exact = fs::path(name).is_absolute() ? fs::path(name) : folder / name;
     std::error_code ignored;
     if (fs::exists(exact, ignored)) return exact;
@@ -84,37 +82,42 @@ std::unique_ptr<ImageFile> openNamedFile(const fs::path& path, const std::string
     return nullptr;
 }
 
+// The whole sheet, read through a descriptor that only a regular file yields, and never more
+// than the cap.
 std::string readSheet(const fs::path& sheet, std::string& problem) {
-    std::error_code error;
-    const auto size = fs::file_size(sheet, error);
-    if (error || size > kMaxSheetBytes) {
-        problem = "the cue sheet cannot be read";
+    const RegularFile file = openRegularFile(sheet, problem);
+    if (file.fd < 0) {
+        problem = "the cue sheet cannot be read (" + problem + ")";
         return {};
     }
-    std::ifstream in(sheet, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(kMaxSheetBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            problem = std::string("the cue sheet cannot be read (") + std::strerror(errno) + ")";
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(file.fd);
+    if (got > kMaxSheetBytes) problem = "too large for a cue sheet";
+    text.resize(got);
     return text;
 }
 
-OpenedSource openFilesAndLayOut(const fs::path& sheet, const Cd* cd, const CueSheetScan& scan) {
+OpenedSource openFilesAndLayOut(const fs::path& sheetPath, const CueSheet& sheet) {
     auto source = std::make_unique<CueSheetSource>();
-    std::map<std::string, int> opened;
-    std::vector<CueTrackFile> trackFiles;
-    for (int i = 0; i < cd_get_ntrack(cd); ++i) {
-        const char* name = track_get_filename(cd_get_track(cd, i + 1));
-        const std::string type = scan.fileTypes[static_cast<std::size_t>(scan.trackFiles[i])];
-        if (name == nullptr) return failure(mci::error::BadImage, "a track has no FILE");
-        auto [it, fresh] = opened.emplace(name, static_cast<int>(source->files.size()));
-        if (fresh) {
-            std::string problem;
-            auto file = openNamedFile(resolve(sheet.parent_path(), name), type, problem);
-            if (!file) return failure(mci::error::BadImage, problem);
-            source->files.push_back(std::move(file));
-        }
-        trackFiles.push_back({source->files[static_cast<std::size_t>(it->second)].get(),
-                              type == "BINARY", name, it->second});
+    std::vector<ImageFile*> files;
+    for (const CueFile& named : sheet.files) {
+        std::string problem;
+        auto file =
+            openNamedFile(resolve(sheetPath.parent_path(), named.name), named.type, problem);
+        if (!file) return failure(mci::error::BadImage, problem);
+        files.push_back(file.get());
+        source->files.push_back(std::move(file));
     }
-    CueLayout layout = layOutCueSheet(cd, scan, trackFiles);
+    CueLayout layout = layOutCueSheet(sheet, files);
     if (!layout.problem.empty()) return failure(mci::error::BadImage, layout.problem);
     if (!layout.toc.hasAudio()) return failure(mci::error::NoAudioTracks, {});
     source->segments = std::move(layout.segments);
@@ -131,25 +134,18 @@ OpenedSource openCueSheet(const fs::path& sheet) {
     return openCueSheetText(text, sheet);
 }
 
-OpenedSource openCueSheetText(const std::string& original, const fs::path& sheet) {
-    const std::string where = sheet.string() + ": ";
-    std::string text = original;
-    // Sheets saved by some editors start with a byte-order mark, which the parser rejects.
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+OpenedSource openCueSheetText(const std::string& text, const fs::path& sheetPath) {
+    const std::string where = sheetPath.string() + ": ";
+    // Sheets saved by some editors start with a byte-order mark.
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return failure(mci::error::BadImage, where + "the cue sheet is empty");
-    // The parser reads up to the first zero byte; anything after it would go unchecked.
-    if (text.find('\0') != std::string::npos)
-        return failure(mci::error::BadImage, where + "not a text file");
-    const CueSheetScan scan = scanCueSheet(text);
-    if (!scan.problem.empty()) return failure(mci::error::BadImage, where + scan.problem);
-    std::unique_ptr<Cd, void (*)(Cd*)> cd(cue_parse_string(text.c_str()), cd_delete);
-    if (!cd || cd_get_ntrack(cd.get()) != static_cast<int>(scan.trackNumbers.size()) ||
-        scan.trackNumbers.empty())
-        return failure(mci::error::BadImage, where + "not a valid cue sheet");
-    OpenedSource opened = openFilesAndLayOut(sheet, cd.get(), scan);
+    const CueSheet sheet = parseCueSheet(body);
+    if (!sheet.problem.empty()) return failure(mci::error::BadImage, where + sheet.problem);
+    OpenedSource opened = openFilesAndLayOut(sheetPath, sheet);
     if (opened.error.code == mci::error::NoAudioTracks)
-        opened.error.detail = sheet.string();
+        opened.error.detail = sheetPath.string();
     else if (opened.error.code != 0)
         opened.error.detail = where + opened.error.detail;
     return opened;

@@ -24,8 +24,8 @@ Loaded load() {
     void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return {std::nullopt, std::string(kSoname) + " cannot be loaded"};
     SndfileLibrary library{};
-    if (!resolve(handle, "sf_open", library.open) || !resolve(handle, "sf_close", library.close) ||
-        !resolve(handle, "sf_seek", library.seek) ||
+    if (!resolve(handle, "sf_open_fd", library.openDescriptor) ||
+        !resolve(handle, "sf_close", library.close) || !resolve(handle, "sf_seek", library.seek) ||
         !resolve(handle, "sf_readf_short", library.readFramesShort) ||
         !resolve(handle, "sf_strerror", library.errorText)) {
         dlclose(handle);

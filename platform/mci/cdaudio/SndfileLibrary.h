@@ -9,7 +9,7 @@
 namespace cdaudio {
 
 struct SndfileLibrary {
-    decltype(&sf_open) open;
+    decltype(&sf_open_fd) openDescriptor;
     decltype(&sf_close) close;
     decltype(&sf_seek) seek;
     decltype(&sf_readf_short) readFramesShort;

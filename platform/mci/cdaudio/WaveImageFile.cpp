@@ -1,10 +1,15 @@
 // Sound files named by a cue sheet, decoded with libsndfile. Only CD-quality PCM is taken, so
-// what is played is exactly what the file holds.
+// what is played is exactly what the file holds. The file is opened here, as only a regular file
+// may be, and libsndfile reads the open descriptor: left to open a FIFO by its name, it would
+// wait for a writer forever.
+
+#include <unistd.h>
 
 #include <vector>
 
 #include "platform/mci/cdaudio/DiscToc.h"
 #include "platform/mci/cdaudio/ImageFile.h"
+#include "platform/mci/cdaudio/RegularFile.h"
 #include "platform/mci/cdaudio/SndfileLibrary.h"
 
 namespace cdaudio {
@@ -12,9 +17,12 @@ namespace {
 
 class WaveImageFile final : public ImageFile {
 public:
-    WaveImageFile(const SndfileLibrary& sndfile, SNDFILE* file, std::int64_t frames)
-        : sndfile_(sndfile), file_(file), frames_(frames) {}
-    ~WaveImageFile() override { sndfile_.close(file_); }
+    WaveImageFile(const SndfileLibrary& sndfile, SNDFILE* file, int fd, std::int64_t frames)
+        : sndfile_(sndfile), file_(file), fd_(fd), frames_(frames) {}
+    ~WaveImageFile() override {
+        sndfile_.close(file_);
+        ::close(fd_);
+    }
     WaveImageFile(const WaveImageFile&) = delete;
     WaveImageFile& operator=(const WaveImageFile&) = delete;
 
@@ -38,6 +46,7 @@ public:
 private:
     const SndfileLibrary& sndfile_;
     SNDFILE* file_;
+    int fd_;  // owned here: libsndfile is told to leave it open
     std::int64_t frames_;
     std::vector<short> samples_;
 };
@@ -52,19 +61,23 @@ std::unique_ptr<ImageFile> openWaveImageFile(const std::filesystem::path& path,
         problem = name + ": sound files cannot be read: " + problem;
         return nullptr;
     }
+    const RegularFile opened = openRegularFile(path, problem);
+    if (opened.fd < 0) return nullptr;
     SF_INFO info{};
-    SNDFILE* file = sndfile->open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sndfile->openDescriptor(opened.fd, SFM_READ, &info, SF_FALSE);
     if (file == nullptr) {
         problem = name + ": " + sndfile->errorText(nullptr);
+        ::close(opened.fd);
         return nullptr;
     }
     if (info.samplerate != kSampleRate || info.channels != 2 ||
         (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) {
         sndfile->close(file);
+        ::close(opened.fd);
         problem = name + ": not 44.1 kHz 16-bit stereo PCM";
         return nullptr;
     }
-    return std::make_unique<WaveImageFile>(*sndfile, file, info.frames);
+    return std::make_unique<WaveImageFile>(*sndfile, file, opened.fd, info.frames);
 }
 
 }  // namespace cdaudio

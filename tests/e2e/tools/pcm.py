@@ -8,6 +8,14 @@
     pcm.py silent REC [MIN_SECONDS]  exits 0 when the recording holds at least MIN_SECONDS
                                      (default 0) and every sample is zero; an idle null sink
                                      may deliver little or nothing to its monitor
+    pcm.py match REC BIN [FIRST COUNT]
+                                     finds the recording's first second of sound in BIN and
+                                     checks that everything after it, to the last sound, is
+                                     BIN's PCM, except that sectors FIRST to FIRST+COUNT-1 of
+                                     BIN must sound as silence; prints the sector where the
+                                     sound starts and the sectors compared; exits 1 otherwise
+    pcm.py sound_ends REC            prints the seconds from the start of the recording to the
+                                     end of its last sound
 """
 import sys
 
@@ -46,6 +54,30 @@ def locate(rec: bytes, image: bytes, seconds: float) -> int:
     return -1
 
 
+def last_sound(data: bytes) -> int:
+    """Byte offset just past the last frame that is not silent, or 0."""
+    return (len(data.rstrip(b"\0")) + FRAME - 1) // FRAME * FRAME
+
+
+def match(rec: bytes, image: bytes, hole: range) -> int:
+    offset = locate(rec, image, 1.0)
+    if offset < 0:
+        print("the recording's sound is not the image's PCM", file=sys.stderr)
+        return 1
+    start = rec.find(image[offset:offset + ANCHOR])
+    end = last_sound(rec)
+    sector = 2352
+    for at in range(start, end, FRAME):
+        wanted = image[offset + at - start:offset + at - start + FRAME]
+        if (offset + at - start) // sector in hole:
+            wanted = b"\0" * FRAME
+        if rec[at:at + FRAME] != wanted:
+            print(f"the sound differs at sector {(offset + at - start) // sector}", file=sys.stderr)
+            return 1
+    print(offset // sector, (end - start) // sector)
+    return 0
+
+
 def main() -> int:
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -73,6 +105,14 @@ def main() -> int:
         if loud:
             print(f"{loud} of {len(rec) // FRAME} frames carry sound", file=sys.stderr)
             return 1
+        return 0
+    if sys.argv[1] == "match":
+        with open(sys.argv[3], "rb") as f:
+            image = f.read()
+        first, count = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 5 else (0, 0)
+        return match(rec, image, range(first, first + count))
+    if sys.argv[1] == "sound_ends":
+        print(f"{last_sound(rec) / FRAME / RATE:.3f}")
         return 0
     print(__doc__, file=sys.stderr)
     return 2

@@ -1,0 +1,224 @@
+// Cue sheets as real tools and editors write them, sheets that cannot be right, and files that
+// are not files. Nothing of any of it may reach stderr: the player's output is for the user.
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "DiscImageFixture.h"
+#include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/DiscOpener.h"
+
+namespace cdaudio::test {
+namespace {
+
+// Collects what is written to file descriptor 2 while it lives, whoever writes it.
+class StderrCapture {
+public:
+    StderrCapture() : file_(tmpfile()), saved_(dup(2)) {
+        fflush(stderr);
+        dup2(fileno(file_), 2);
+    }
+    ~StderrCapture() { release(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string text() {
+        release();
+        std::string captured;
+        rewind(file_);
+        for (int c; (c = fgetc(file_)) != EOF;) captured += static_cast<char>(c);
+        return captured;
+    }
+
+private:
+    void release() {
+        if (saved_ < 0) return;
+        fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    FILE* file_;
+    int saved_;
+};
+
+struct Track {
+    int number, pregap, start, end;
+    bool operator==(const Track&) const = default;
+};
+
+void PrintTo(const Track& t, std::ostream* os) {
+    *os << "{" << t.number << " " << t.pregap << " " << t.start << " " << t.end << "}";
+}
+
+std::vector<Track> tracksOf(const OpenedSource& opened) {
+    std::vector<Track> tracks;
+    for (const TrackInfo& t : opened.toc.tracks)
+        tracks.push_back({t.number, t.pregapLsn, t.startLsn, t.endLsn});
+    return tracks;
+}
+
+// The plain sheet every variant below is a rewriting of.
+constexpr const char* kPlainSheet = R"(REM COMMENT "plain"
+TITLE "Plain"
+FILE "disc.bin" BINARY
+  TRACK 01 AUDIO
+    INDEX 01 00:00:00
+  TRACK 02 AUDIO
+    FLAGS DCP
+    INDEX 00 00:00:40
+    INDEX 01 00:00:50
+)";
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string lowerKeywords(std::string text) {
+    for (const char* word :
+         {"REM", "COMMENT", "TITLE", "FILE", "BINARY", "TRACK", "AUDIO", "FLAGS", "DCP", "INDEX"}) {
+        std::string lower = word;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        text = replaceAll(text, word, lower);
+    }
+    return text;
+}
+
+struct VariantCase {
+    const char* name;
+    std::function<std::string(std::string)> rewrite;
+};
+
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const VariantCase kVariants[] = {
+    {"LowerCaseKeywords", lowerKeywords},
+    {"CarriageReturnLineEnds", [](std::string s) { return replaceAll(s, "\n", "\r"); }},
+    {"CrLfLineEnds", [](std::string s) { return replaceAll(s, "\n", "\r\n"); }},
+    {"NoFinalLineEnd", [](std::string s) { return s.substr(0, s.size() - 1); }},
+    {"ByteOrderMarkAndTabs",
+     [](std::string s) { return "\xEF\xBB\xBF" + replaceAll(s, "  ", "\t"); }},
+    {"UnquotedUtf8Text",
+     [](std::string s) {
+         return "REM COMMENT Überspielt mit Grüßen\nPERFORMER Björk Guðmundsdóttir\n" +
+                replaceAll(s, "TITLE \"Plain\"", "TITLE Ñandú — 日本語");
+     }},
+    {"UnquotedLatin1Text",
+     [](std::string s) {
+         return replaceAll(s, "TITLE \"Plain\"", "TITLE Caf\xE9 \xC0 la Cr\xE8me");
+     }},
+    {"UnquotedFileName", [](std::string s) { return replaceAll(s, "\"disc.bin\"", "disc.bin"); }},
+};
+
+class SheetVariants : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(SheetVariants, ReadAsTheirPlainTwinAndSilently) {
+    DiscImageFixture images;
+    images.writeBin("disc.bin", 100, 1);
+    images.writeText("plain.cue", kPlainSheet);
+    images.writeText("variant.cue", GetParam().rewrite(kPlainSheet));
+    StderrCapture err;
+    const OpenedSource plain = openDiscSource(images.path("plain.cue").string());
+    const OpenedSource variant = openDiscSource(images.path("variant.cue").string());
+    EXPECT_EQ(err.text(), "");
+    ASSERT_EQ(plain.error.code, 0u) << plain.error.detail;
+    ASSERT_EQ(variant.error.code, 0u) << variant.error.detail;
+    EXPECT_EQ(tracksOf(plain), (std::vector<Track>{{1, 0, 0, 40}, {2, 40, 50, 100}}));
+    EXPECT_EQ(tracksOf(variant), tracksOf(plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(CueSheets, SheetVariants, ::testing::ValuesIn(kVariants),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    const char* sheet;
+    const char* detail;  // must appear in the error detail
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Every sheet here is read against a.bin (60 sectors), b.bin (60) and a.wav (60).
+const RefusedCase kRefused[] = {
+    // Played, track 2 would repeat what track 1 has just played.
+    {"Index01BeforeThePreviousTracksInTheSameFile",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:30\n"
+     " TRACK 02 AUDIO\n  INDEX 01 00:00:10\n",
+     "line 5: INDEX 01 lies before the INDEX above it in a.bin"},
+    // One file cannot be both sound samples and raw sectors.
+    {"SameFileAsWaveAndAsBinary",
+     "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+     "FILE a.wav BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:30\n",
+     "line 4: a.wav is named both as WAVE and as BINARY"},
+    {"FileNamedAgainAfterAnother",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
+     " TRACK 02 AUDIO\n  INDEX 01 00:00:00\nFILE a.bin BINARY\n TRACK 03 AUDIO\n"
+     "  INDEX 01 00:00:40\n",
+     "line 7: a.bin is named again after another file"},
+    {"FileThatNoTrackStartsIn",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n",
+     "no INDEX in b.bin"},
+    {"TrackWithoutIndex01",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 00 00:00:00\n TRACK 02 AUDIO\n"
+     "  INDEX 01 00:00:30\n",
+     "line 4: track 1 has no INDEX 01"},
+    {"TrackNumbersGoingDown",
+     "FILE a.bin BINARY\n TRACK 03 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+     "  INDEX 01 00:00:30\n",
+     "line 4: track numbers must increase"},
+    {"IndexBeforeAnyTrack", "FILE a.bin BINARY\n  INDEX 01 00:00:00\n TRACK 01 AUDIO\n",
+     "line 2: INDEX before any TRACK"},
+    {"Index02InAnotherFileThanIndex01",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
+     "  INDEX 02 00:00:10\n",
+     "line 5: INDEX 02 in another file than INDEX 01"},
+    {"PregapBeyondTheEndOfThePreviousFile",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+     "  INDEX 00 00:01:00\nFILE b.bin BINARY\n  INDEX 01 00:00:00\n",
+     "track 1: a.bin is empty or shorter than the sheet says"},
+    {"DataTrackInASoundFile", "FILE a.wav WAVE\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n",
+     "track 1: a data track in the sound file a.wav"},
+    {"ControlCharacter", "FILE a.bin BINARY\n TRACK 01 AUDIO\x01\n  INDEX 01 00:00:00\n",
+     "line 2: not plain text"},
+    {"UnknownFileType", "FILE a.bin FLAC\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+     "line 1: unknown file type FLAC"},
+    {"SecondPregapInOneTrack",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  PREGAP 00:00:10\n  pregap 00:00:10\n"
+     "  INDEX 01 00:00:00\n",
+     "line 4: a second PREGAP in one track"},
+};
+
+class RefusedSheets : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedSheets, AreRefusedWithAPlainReasonAndSilently) {
+    DiscImageFixture images;
+    images.writeBin("a.bin", 60, 1);
+    images.writeBin("b.bin", 60, 2);
+    images.writeWave("a.wav", 60, 3);
+    images.writeText("disc.cue", GetParam().sheet);
+    StderrCapture err;
+    const OpenedSource opened = openDiscSource(images.path("disc.cue").string());
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(opened.source, nullptr);
+    EXPECT_EQ(opened.error.code, mci::error::BadImage);
+    EXPECT_NE(opened.error.detail.find(GetParam().detail), std::string::npos)
+        << opened.error.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(CueSheets, RefusedSheets, ::testing::ValuesIn(kRefused),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+}  // namespace
+}  // namespace cdaudio::test

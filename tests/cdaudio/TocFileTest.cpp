@@ -1,0 +1,360 @@
+// cdrdao TOC images: the statements real files hold, laid out and read bit-exact; damaged and
+// hostile files refused with a reason, never a crash or a hang.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <future>
+
+#include "DeviceHarness.h"
+#include "DiscImageFixture.h"
+#include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/DiscOpener.h"
+
+namespace cdaudio::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::size_t kSector = kSectorBytes;
+
+struct Track {
+    int number;
+    bool audio;
+    int pregap, start, end;
+    bool operator==(const Track&) const = default;
+};
+
+void PrintTo(const Track& t, std::ostream* os) {
+    *os << "{" << t.number << (t.audio ? " audio " : " data ") << t.pregap << " " << t.start << " "
+        << t.end << "}";
+}
+
+Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(from),
+            bytes.begin() + static_cast<std::ptrdiff_t>(from + count)};
+}
+
+Bytes join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes zeros(std::size_t bytes) {
+    return Bytes(bytes, 0);
+}
+
+struct ValidCase {
+    const char* name;
+    // Writes the image; answers what it must read as from LSN 0 to the end of the last track.
+    std::function<Bytes(DiscImageFixture&)> write;
+    std::vector<Track> expected;
+    const char* toc = "disc.toc";
+};
+
+void PrintTo(const ValidCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr const char* kManyStatements = R"(CD_DA
+CATALOG "0123456789012"
+CD_TEXT {
+  LANGUAGE_MAP { 0 : EN 1:9 }
+  LANGUAGE 0 { TITLE "Disc" PERFORMER "Band \"X\"" SIZE_INFO { 1, 2, 3 } }
+}
+// the first track
+TRACK AUDIO
+NO COPY
+NO PRE_EMPHASIS
+TWO_CHANNEL_AUDIO
+ISRC "DEXXX9800001"
+CD_TEXT { LANGUAGE 0 { TITLE "One" } }
+FILE "a.bin" 0 00:00:40
+TRACK AUDIO
+COPY
+PRE_EMPHASIS
+PREGAP 00:00:10
+FILE "a.bin" 00:00:40 // to the file's end
+INDEX 00:00:05
+TRACK AUDIO
+FOUR_CHANNEL_AUDIO
+AUDIOFILE "b.bin" #1000 0 5880
+SILENCE 00:00:05
+START 00:00:03
+)";
+
+const ValidCase kValidCases[] = {
+    {"DataFileWithByteOffsetAndLength",
+     [](DiscImageFixture& f) {
+         const Bytes bin = f.writeBin("cdda.bin", 30, 1);
+         f.writeText("disc.toc", "CD_DA\nTRACK AUDIO\nDATAFILE \"cdda.bin\" #200 00:00:25\n");
+         return slice(bin, 200, 25 * kSector);
+     },
+     {{1, true, 0, 0, 25}}},
+    {"PregapStartSilenceByteOffsetAndSkippedStatements",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 60, 2), b = f.writeBin("b.bin", 12, 3);
+         f.writeText("disc.toc", kManyStatements);
+         return join({slice(a, 0, 40 * kSector), zeros(10 * kSector),
+                      slice(a, 40 * kSector, 20 * kSector), slice(b, 1000, 5880 * 4),
+                      zeros(5 * kSector)});
+     },
+     {{1, true, 0, 0, 40}, {2, true, 40, 50, 70}, {3, true, 70, 73, 85}}},
+    {"SampleCountsAndStartAfterThem",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 20, 4);
+         f.writeText("disc.toc",
+                     "TRACK AUDIO\nFILE \"a.bin\" 100 1000\nSTART\nFILE \"a.bin\" 00:00:10\n");
+         // 4000 bytes and 10 sectors make 11.7 sectors: the last is filled with silence.
+         return join({slice(a, 400, 4000), slice(a, 10 * kSector, 10 * kSector), zeros(704)});
+     },
+     {{1, true, 0, 2, 12}}},
+    {"DataTrackThenAudio",
+     [](DiscImageFixture& f) {
+         f.writeText("data.bin", std::string(10 * 2048, 'd'));
+         const Bytes a = f.writeBin("a.bin", 20, 5);
+         f.writeText("disc.toc",
+                     "CD_ROM\nTRACK MODE1\nDATAFILE \"data.bin\"\nZERO MODE1 00:00:02\n"
+                     "TRACK AUDIO\nSILENCE 00:00:02\nSTART\nFILE \"a.bin\" 0\n");
+         return join({zeros(14 * kSector), a});
+     },
+     {{1, false, 0, 0, 12}, {2, true, 12, 14, 34}}},
+    {"WaveFiles",
+     [](DiscImageFixture& f) {
+         const Bytes w = f.writeWave("w.wav", 10, 6);
+         f.writeText("disc.toc",
+                     "CD_DA\nTRACK AUDIO\nFILE \"w.wav\" 0\n"
+                     "TRACK AUDIO\nAUDIOFILE \"w.wav\" 00:00:04 00:00:03\n");
+         return join({w, slice(w, 4 * kSector, 3 * kSector)});
+     },
+     {{1, true, 0, 0, 10}, {2, true, 10, 10, 13}}},
+    {"FolderNameWithQuotes",
+     [](DiscImageFixture& f) {
+         fs::create_directory(f.path("odd \"name\""));
+         const Bytes a = f.writeBin("odd \"name\"/a.bin", 8, 7);
+         f.writeText("odd \"name\"/disc.toc", "TRACK AUDIO\nFILE \"a.bin\" 0\n");
+         return a;
+     },
+     {{1, true, 0, 0, 8}},
+     "odd \"name\"/disc.toc"},
+    {"AbsoluteFileNameAndWindowsLineEnds",
+     [](DiscImageFixture& f) {
+         fs::create_directory(f.path("elsewhere"));
+         const Bytes a = f.writeBin("elsewhere/a.bin", 6, 8);
+         f.writeText("disc.toc",
+                     "\xEF\xBB\xBF"
+                     "CD_DA\r\nTRACK AUDIO\r\nFILE \"" +
+                         f.path("elsewhere/a.bin").string() + "\" 0\r\n");
+         return a;
+     },
+     {{1, true, 0, 0, 6}}},
+    {"SubChannelDataIsSkipped",
+     [](DiscImageFixture& f) {
+         const Bytes audio = patternBytes(5, 9);
+         std::string file;
+         for (std::size_t s = 0; s < 5; ++s)
+             file += std::string(audio.begin() + s * kSector, audio.begin() + (s + 1) * kSector) +
+                     std::string(96, '\xee');
+         f.writeText("sub.bin", file);
+         f.writeText("disc.toc", "TRACK AUDIO RW_RAW\nFILE \"sub.bin\" 0\n");
+         return audio;
+     },
+     {{1, true, 0, 0, 5}}},
+};
+
+class ValidToc : public ::testing::TestWithParam<ValidCase> {};
+
+TEST_P(ValidToc, TracksReadBitExact) {
+    DiscImageFixture fixture;
+    const Bytes expected = GetParam().write(fixture);
+    OpenedSource opened = openDiscSource(fixture.path(GetParam().toc).string());
+    ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
+    std::vector<Track> got;
+    for (const TrackInfo& t : opened.toc.tracks)
+        got.push_back({t.number, t.audio, t.pregapLsn, t.startLsn, t.endLsn});
+    EXPECT_EQ(got, GetParam().expected);
+    ASSERT_EQ(expected.size() % kSector, 0u);
+    Bytes read(expected.size());
+    ASSERT_EQ(opened.source->readAudio(0, static_cast<int>(expected.size() / kSector), read.data()),
+              ReadStatus::Ok);
+    EXPECT_TRUE(read == expected) << "the audio differs from the files'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, ValidToc, ::testing::ValuesIn(kValidCases),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct BadCase {
+    const char* name;
+    std::function<void(DiscImageFixture&)> write;
+    const char* detail;  // must appear in the error detail
+    mci::ErrorCode code = mci::error::BadImage;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A TOC file with `body` after a disc type line, beside a.bin of 20 sectors.
+std::function<void(DiscImageFixture&)> toc(std::string body) {
+    return [body](DiscImageFixture& f) {
+        f.writeBin("a.bin", 20, 1);
+        f.writeText("disc.toc", "CD_DA\n" + body);
+    };
+}
+
+const BadCase kBadCases[] = {
+    {"FileNameOf30000Characters", toc("TRACK AUDIO\nFILE \"" + std::string(30000, 'n') + "\" 0\n"),
+     "line 3: a string longer than 4096 characters"},
+    {"LargerThanAnyTocFile",
+     [](DiscImageFixture& f) {
+         f.writeText("disc.toc", "CD_DA\n");
+         fs::resize_file(f.path("disc.toc"), 200 << 20);  // sparse: nothing is written
+     },
+     "too large for a TOC file (209715200 bytes)"},
+    {"MissingDataFile", toc("TRACK AUDIO\nFILE \"gone.bin\" 0\n"),
+     "line 3: gone.bin: No such file or directory"},
+    {"FolderAsDataFile",
+     [](DiscImageFixture& f) {
+         fs::create_directory(f.path("sub"));
+         toc("TRACK AUDIO\nFILE \"sub\" 0\n")(f);
+     },
+     "line 3: sub: not a regular file"},
+    {"StandardInput", toc("TRACK AUDIO\nFILE \"-\" 0\n"), "line 3: reading from standard input"},
+    {"FifoStatement", toc("TRACK AUDIO\nFIFO \"a.bin\" 1000\n"), "line 3: FIFO input is not"},
+    {"UnknownKeyword", toc("TRACK AUDIO\nFILE \"a.bin\" 0\nLOUDER\n"),
+     "line 4: unknown keyword LOUDER"},
+    {"FramesOf75", toc("TRACK AUDIO\nFILE \"a.bin\" 0 00:00:75\n"), "line 3: a time with"},
+    {"NumberTooLong", toc("TRACK AUDIO\nFILE \"a.bin\" 1234567890123\n"),
+     "line 3: a number with more than 12 digits"},
+    {"StringNotClosed", toc("TRACK AUDIO\nFILE \"a.bin 0\n"), "line 3: a string is not closed"},
+    {"StrayCharacter", toc("TRACK AUDIO\nFILE \"a.bin\" 0 ;\n"), "line 3: unexpected character"},
+    {"CdTextNotClosed", toc("CD_TEXT {\n LANGUAGE 0 {\n TITLE \"x\"\n}\n"),
+     "a CD_TEXT block is not closed"},
+    {"CdTextNestedTooDeeply", toc("CD_TEXT " + std::string(9, '{') + std::string(9, '}')),
+     "line 2: CD_TEXT blocks nested too deeply"},
+    {"CdTextWithoutBlock", toc("CD_TEXT TITLE \"x\"\n"), "line 2: expected { after CD_TEXT"},
+    {"CatalogInATrack", toc("TRACK AUDIO\nCATALOG \"0123456789012\"\n"),
+     "line 3: CATALOG is only allowed before the first TRACK"},
+    {"CatalogNotDigits", toc("CATALOG \"01234\"\n"), "line 2: a catalog number must be 13 digits"},
+    {"TrackWithoutMode", toc("TRACK\nFILE \"a.bin\" 0\n"), "line 3: expected a track mode"},
+    {"FileWithoutStart", toc("TRACK AUDIO\nFILE \"a.bin\"\n"), "expected a time m:s:f or a number"},
+    {"PregapAfterData", toc("TRACK AUDIO\nFILE \"a.bin\" 0\nPREGAP 00:00:02\n"),
+     "line 4: PREGAP must come before the track's data"},
+    {"TwoStarts", toc("TRACK AUDIO\nFILE \"a.bin\" 0\nSTART\nSTART\n"),
+     "line 5: a track may have one START or PREGAP"},
+    {"StartPastTheEnd", toc("TRACK AUDIO\nFILE \"a.bin\" 0 00:00:05\nSTART 00:00:05\n"),
+     "line 2: track 1: START lies at or past its end"},
+    {"FileShorterThanStated", toc("TRACK AUDIO\nFILE \"a.bin\" 00:00:10 00:00:11\n"),
+     "line 3: a.bin is shorter than the TOC says"},
+    {"StartPastTheFile", toc("TRACK AUDIO\nFILE \"a.bin\" 00:00:21\n"),
+     "line 3: a.bin is shorter than the TOC says"},
+    {"ByteOffsetPastTheFile", toc("TRACK AUDIO\nDATAFILE \"a.bin\" #99999999\n"),
+     "line 3: a.bin is shorter than #offset"},
+    {"EmptyTrack", toc("TRACK AUDIO\nTRACK AUDIO\nFILE \"a.bin\" 0\n"),
+     "line 2: track 1 holds no data"},
+    {"NoTracks", toc(""), "the TOC file lists no tracks"},
+    {"NotText", toc(std::string("TRACK AUDIO\0", 12)), "not a text file"},
+    {"MoreThan99Tracks",
+     [](DiscImageFixture& f) {
+         std::string body;
+         for (int i = 0; i < 100; ++i) body += "TRACK AUDIO\nSILENCE 00:00:01\n";
+         toc(body)(f);
+     },
+     "more than 99 tracks"},
+    {"NotAWaveFile",
+     [](DiscImageFixture& f) {
+         f.writeBin("a.wav", 2, 1);
+         toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
+     },
+     "line 3: a.wav: not a WAVE file"},
+    {"WaveNotCdQuality",
+     [](DiscImageFixture& f) {
+         f.writeWave("a.wav", 2, 1, 48000);
+         toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
+     },
+     "line 3: a.wav: not 44.1 kHz 16-bit stereo"},
+    {"OnlyDataTracks", toc("TRACK MODE1\nDATAFILE \"a.bin\"\n"), "disc.toc",
+     mci::error::NoAudioTracks},
+};
+
+class BadToc : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadToc, IsRefusedWithAReason) {
+    DiscImageFixture fixture;
+    GetParam().write(fixture);
+    OpenedSource opened = openDiscSource(fixture.path("disc.toc").string());
+    EXPECT_EQ(opened.source, nullptr);
+    EXPECT_EQ(opened.error.code, GetParam().code);
+    EXPECT_NE(opened.error.detail.find(GetParam().detail), std::string::npos)
+        << opened.error.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadToc, ::testing::ValuesIn(kBadCases),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Opening a FIFO for reading waits for a writer; a FIFO named as the TOC or in it must be
+// refused at once instead. Should the open hang, the test opens the FIFO's other end so the
+// hung open returns and the failure is reported rather than the run stalling.
+TEST(TocFifo, IsRefusedWithinASecond) {
+    DiscImageFixture fixture;
+    ASSERT_EQ(mkfifo(fixture.path("data.fifo").c_str(), 0600), 0);
+    fixture.writeText("disc.toc", "TRACK AUDIO\nFILE \"data.fifo\" 0\n");
+    auto pending = std::async(std::launch::async,
+                              [&] { return openDiscSource(fixture.path("disc.toc").string()); });
+    if (pending.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        ADD_FAILURE() << "the open waits on the FIFO";
+        std::ofstream release(fixture.path("data.fifo"));
+    }
+    const OpenedSource opened = pending.get();
+    EXPECT_EQ(opened.source, nullptr);
+    EXPECT_NE(opened.error.detail.find("data.fifo: not a regular file"), std::string::npos)
+        << opened.error.detail;
+}
+
+// The open reads the TOC and its files in place: no copy, no temporary file, in the temporary
+// folder or beside the image.
+TEST(TocAndNrgOpen, WriteNoFiles) {
+    DiscImageFixture fixture;
+    fixture.writeBin("a.bin", 10, 1);
+    fixture.writeText("disc.toc", "TRACK AUDIO\nFILE \"a.bin\" 0\n");
+    fs::create_directory(fixture.path("tmp"));
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    setenv("TMPDIR", fixture.path("tmp").c_str(), 1);
+    const OpenedSource opened = openDiscSource(fixture.path("disc.toc").string());
+    saved ? setenv("TMPDIR", savedValue.c_str(), 1) : unsetenv("TMPDIR");
+    ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
+    EXPECT_TRUE(fs::is_empty(fixture.path("tmp")));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fixture.dir()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "disc.toc", "tmp"}));
+}
+
+// Through the device as the player uses it: the stretch from byte 200 is what is heard.
+TEST(TocPlayback, DataFileStretchIsPlayedBitExact) {
+    DiscImageFixture fixture;
+    const Bytes bin = fixture.writeBin("cdda.bin", 30, 3);
+    fixture.writeText("disc.toc", "CD_DA\nTRACK AUDIO\nDATAFILE \"cdda.bin\" #200 00:00:25\n");
+    DeviceHarness device;
+    ASSERT_EQ(device.open(fixture.path("disc.toc").string()), 0u);
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.playToEnd());
+    const std::vector<std::int16_t> expected = toSamples(bin.data() + 200, 25 * kSector);
+    std::vector<std::int16_t> heard = device.clock->captured();
+    ASSERT_GE(heard.size(), expected.size());
+    EXPECT_TRUE(std::all_of(heard.begin() + static_cast<std::ptrdiff_t>(expected.size()),
+                            heard.end(), [](std::int16_t s) { return s == 0; }));
+    heard.resize(expected.size());
+    EXPECT_TRUE(heard == expected) << "what is heard differs from the file's bytes 200 on";
+}
+
+}  // namespace
+}  // namespace cdaudio::test

@@ -50,6 +50,7 @@ private:
     bool statement(TocTrack& t);
     bool flag(const std::string& word);
     bool fileItem(TocTrack& t, bool dataFile);
+    bool silence(TocTrack& t, bool zero);
     bool start(TocTrack& t, bool pregap);
     bool cdText();
     bool length(std::optional<TocLength>& out, bool required);
@@ -133,17 +134,7 @@ bool Parser::statement(TocTrack& t) {
     if (word == "FILE" || word == "AUDIOFILE" || word == "DATAFILE")
         return fileItem(t, word == "DATAFILE");
     if (word == "START" || word == "PREGAP") return start(t, word == "PREGAP");
-    if (word == "SILENCE" || word == "ZERO") {
-        // ZERO may name the data mode and sub-channel mode of its sectors; they are silent
-        // whatever the mode.
-        while (word == "ZERO" && !atEnd() &&
-               (findMode(tokens_[pos_].text) || isSubChannelMode(tokens_[pos_].text)))
-            ++pos_;
-        TocItem item{true, {}, 0, {}, {}, line()};
-        if (!length(item.length, true)) return false;
-        t.items.push_back(std::move(item));
-        return true;
-    }
+    if (word == "SILENCE" || word == "ZERO") return silence(t, word == "ZERO");
     if (word == "INDEX") {
         std::optional<TocLength> at;
         if (!length(at, true)) return false;
@@ -183,6 +174,18 @@ bool Parser::fileItem(TocTrack& t, bool dataFile) {
         item.start = *from;
     }
     if (!length(item.length, false)) return false;
+    t.items.push_back(std::move(item));
+    return true;
+}
+
+// SILENCE length; ZERO [data mode] [sub-channel mode] length. The modes change nothing here:
+// the sectors are silent whatever they are.
+bool Parser::silence(TocTrack& t, bool zero) {
+    while (zero && !atEnd() && tokens_[pos_].kind == TocTokenKind::Word &&
+           (findMode(tokens_[pos_].text) || isSubChannelMode(tokens_[pos_].text)))
+        ++pos_;
+    TocItem item{true, {}, 0, {}, {}, line()};
+    if (!length(item.length, true)) return false;
     t.items.push_back(std::move(item));
     return true;
 }

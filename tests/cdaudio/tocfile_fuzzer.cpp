@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,17 +19,27 @@ namespace {
 
 using cdaudio::test::DiscImageFixture;
 
+DiscImageFixture* fixture = nullptr;
+
+// The folder is removed when the fuzzer exits, which it does through exit() when its time is
+// up; a crash leaves it for the finding to be replayed in.
+void removeImages() {
+    delete fixture;
+}
+
 const DiscImageFixture& images() {
-    static DiscImageFixture* fixture = [] {
+    static DiscImageFixture* made = [] {
         auto* f = new DiscImageFixture;
         f->writeBin("disc.bin", 120, 1);
         f->writeWave("a.wav", 20, 2);
         f->writeBin("empty.bin", 0, 3);
         mkfifo(f->path("data.fifo").c_str(), 0600);
         std::filesystem::create_directory(f->path("sub"));
+        fixture = f;
+        std::atexit(removeImages);
         return f;
     }();
-    return *fixture;
+    return *made;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 cmake --preset fuzz >/dev/null
 # target:corpus folder
-fuzzers=(layout_fuzzer:tests/fuzz/corpus/layout cuesheet_fuzzer:tests/cdaudio/cuesheet-corpus)
+fuzzers=(layout_fuzzer:tests/fuzz/corpus/layout cuesheet_fuzzer:tests/cdaudio/cuesheet-corpus
+         nrg_fuzzer:tests/cdaudio/nrg-corpus tocfile_fuzzer:tests/cdaudio/tocfile-corpus)
 targets=("${fuzzers[@]%%:*}")
 cmake --build --preset fuzz --target "${targets[@]}"
 mkdir -p build-fuzz/findings

@@ -223,11 +223,6 @@ const BadCase kBadCases[] = {
      mci::error::BadImage, "neither a drive nor a disc image"},
     {"UnknownFile", [](DiscImageFixture& f) { f.writeText("notes.txt", "hello\n"); }, "notes.txt",
      mci::error::BadImage, "neither a drive nor a disc image"},
-    {"CdrdaoTocWithoutDataFile",
-     [](DiscImageFixture& f) {
-         f.writeText("disc.toc", "CD_DA\nTRACK AUDIO\nFILE \"gone.bin\" 0 00:01:00\n");
-     },
-     "disc.toc", mci::error::BadImage, "disc.toc"},
 };
 
 class BadImageTable : public ::testing::TestWithParam<BadCase> {};
@@ -244,19 +239,6 @@ TEST_P(BadImageTable, OpenFailsWithAPlainReason) {
 
 INSTANTIATE_TEST_SUITE_P(Images, BadImageTable, ::testing::ValuesIn(kBadCases),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
-
-TEST(CdrdaoImage, ReadsTracksThroughLibcdio) {
-    DiscImageFixture fixture;
-    fixture.writeBin("disc.bin", 100, 11);
-    fixture.writeText("disc.toc",
-                      "CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0 00:00:40\n"
-                      "TRACK AUDIO\nFILE \"disc.bin\" 00:00:40 00:00:60\n");
-    OpenedSource opened = openDiscSource(fixture.path("disc.toc").string());
-    ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
-    ASSERT_EQ(opened.toc.tracks.size(), 2u);
-    EXPECT_EQ(opened.toc.tracks[1].startLsn, 40);
-    EXPECT_EQ(opened.toc.tracks[1].endLsn, 100);
-}
 
 TEST(DefaultDrive, MissingDriveIsReportedAsSuch) {
     // This machine has no CD drive; a machine with one would open it instead.

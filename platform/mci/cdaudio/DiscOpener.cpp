@@ -1,13 +1,14 @@
 #include "platform/mci/cdaudio/DiscOpener.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/CdioDriveSource.h"
-#include "platform/mci/cdaudio/CdioImageSource.h"
-#include "platform/mci/cdaudio/CdioSupport.h"
 #include "platform/mci/cdaudio/CueSheetSource.h"
+#include "platform/mci/cdaudio/NrgImage.h"
+#include "platform/mci/cdaudio/TocFileSource.h"
 
 namespace cdaudio {
 namespace {
@@ -21,13 +22,13 @@ std::string lowerExtension(const fs::path& path) {
     return ext;
 }
 
+// Sheets are told by their extension; NRG images by the footer at their end, whatever their
+// name, and a file named .nrg without one is refused as a damaged NRG image.
 OpenedSource openImage(const fs::path& path) {
     const std::string ext = lowerExtension(path);
     if (ext == ".cue") return openCueSheet(path);
-    quietCdioLog();
-    if (ext == ".toc" || cdio_is_tocfile(path.c_str()))
-        return openCdioImage(path, CdioImageKind::Cdrdao);
-    if (ext == ".nrg" || cdio_is_nrg(path.c_str())) return openCdioImage(path, CdioImageKind::Nrg);
+    if (ext == ".toc") return openTocFile(path);
+    if (ext == ".nrg" || isNrgImage(path)) return openNrgImage(path);
     return {
         nullptr, {}, {mci::error::BadImage, path.string() + ": neither a drive nor a disc image"}};
 }

@@ -1,0 +1,36 @@
+#pragma once
+// A regular file opened for reading bytes at any offset, for the image readers that parse a
+// file's own structure (NRG chunks, WAVE headers) or take samples from any byte of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace cdaudio {
+
+class RawFile {
+public:
+    RawFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+    ~RawFile();
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    // The size in bytes when the file was opened.
+    std::int64_t size() const { return size_; }
+
+    // Reads exactly `bytes` bytes from `offset`. False when the file ends early (it may have
+    // shrunk since it was opened) or cannot be read.
+    bool read(std::int64_t offset, std::size_t bytes, void* out) const;
+
+private:
+    int fd_;
+    std::int64_t size_;
+};
+
+// Opens `path` if it is a regular file (a FIFO, device or folder is refused at once); on
+// failure returns null and says why in `problem`, naming the file by its last component.
+std::unique_ptr<RawFile> openRawFile(const std::filesystem::path& path, std::string& problem);
+
+}  // namespace cdaudio

@@ -1,0 +1,51 @@
+// Fuzz target for cdrdao TOC files: the input is read as a TOC in a folder that holds a raw
+// image, a WAVE file, an empty file, a FIFO and a folder. The open may fail, but never crash,
+// hang or leak; when it succeeds the table of contents must be sound and every audio track
+// readable.
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "DiscImageFixture.h"
+#include "FuzzOpenCheck.h"
+#include "platform/mci/cdaudio/TocFileSource.h"
+
+namespace {
+
+using cdaudio::test::DiscImageFixture;
+
+DiscImageFixture* fixture = nullptr;
+
+// The folder is removed when the fuzzer exits, which it does through exit() when its time is
+// up; a crash leaves it for the finding to be replayed in.
+void removeImages() {
+    delete fixture;
+}
+
+const DiscImageFixture& images() {
+    static DiscImageFixture* made = [] {
+        auto* f = new DiscImageFixture;
+        f->writeBin("disc.bin", 120, 1);
+        f->writeWave("a.wav", 20, 2);
+        f->writeBin("empty.bin", 0, 3);
+        mkfifo(f->path("data.fifo").c_str(), 0600);
+        std::filesystem::create_directory(f->path("sub"));
+        fixture = f;
+        std::atexit(removeImages);
+        return f;
+    }();
+    return *made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    cdaudio::test::checkOpened(cdaudio::openTocText(text, images().path("fuzz.toc")));
+    return 0;
+}

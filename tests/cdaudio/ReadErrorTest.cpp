@@ -18,10 +18,13 @@ using mci::NotifyCode;
 constexpr std::int32_t kDiscSectors = 300;
 constexpr std::size_t kSamplesPerSector = kFramesPerSector * 2;
 
-// Every sample of sector n holds n + 1, so each stretch of the capture names its source.
+// Every sample of sector n holds n + 1, so each stretch of the capture names its source. A
+// read that touches a bad sector fails whole, or, like a drive that reads sector by sector,
+// answers Patched with silence in the bad sectors only.
 class ScratchedDisc final : public DiscSource {
 public:
-    ScratchedDisc(std::int32_t badFrom, std::int32_t badTo) : badFrom_(badFrom), badTo_(badTo) {}
+    ScratchedDisc(std::int32_t badFrom, std::int32_t badTo, bool patches)
+        : badFrom_(badFrom), badTo_(badTo), patches_(patches) {}
 
     bool isDrive() const override { return false; }
     DiscToc readToc(SourceError&) override {
@@ -30,30 +33,33 @@ public:
         return toc;
     }
     ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override {
-        if (lsn < badTo_ && lsn + count > badFrom_) return ReadStatus::Error;
-        for (int i = 0; i < count; ++i) {
-            const auto value = static_cast<std::uint16_t>(lsn + i + 1);
+        const bool touchesBad = lsn < badTo_ && lsn + count > badFrom_;
+        if (touchesBad && !patches_) return ReadStatus::Error;
+        for (std::int32_t n = lsn; n < lsn + count; ++n) {
+            const bool bad = n >= badFrom_ && n < badTo_;
+            const auto value = static_cast<std::uint16_t>(bad ? 0 : n + 1);
             for (std::size_t s = 0; s < kSamplesPerSector; ++s) {
                 *out++ = static_cast<std::uint8_t>(value & 0xff);
                 *out++ = static_cast<std::uint8_t>(value >> 8);
             }
         }
-        return ReadStatus::Ok;
+        return touchesBad ? ReadStatus::Patched : ReadStatus::Ok;
     }
     MediaCheck checkMedia() override { return {MediaState::Present, false}; }
 
 private:
     std::int32_t badFrom_, badTo_;
+    bool patches_;
 };
 
 class ReadErrors : public ::testing::Test {
 protected:
-    void playDiscWithBadSectors(std::int32_t from, std::int32_t to) {
-        auto disc = std::make_unique<ScratchedDisc>(from, to);
+    void playDiscWithBadSectors(std::int32_t from, std::int32_t to, bool patches = false) {
+        auto disc = std::make_unique<ScratchedDisc>(from, to, patches);
         SourceError error;
         DiscToc toc = disc->readToc(error);
-        engine = std::make_unique<PlaybackEngine>(std::move(disc), std::move(toc),
-                                                  clock->factory(), 1);
+        engine =
+            std::make_unique<PlaybackEngine>(std::move(disc), std::move(toc), clock->factory(), 1);
         ASSERT_EQ(engine->play({}, {}, mci::Callback(harness.notices.get())), 0u);
         ASSERT_TRUE(harness.waitFor(
             [&] {
@@ -73,6 +79,8 @@ protected:
         return sources;
     }
 
+    void checkLongBadStretch();
+
     DeviceHarness harness;  // for its event loop and notice log
     std::shared_ptr<CaptureClock> clock = std::make_shared<CaptureClock>();
     std::unique_ptr<PlaybackEngine> engine;
@@ -89,8 +97,27 @@ TEST_F(ReadErrors, AShortBadStretchIsHeardAsSilenceAndThePlayGoesOn) {
     EXPECT_EQ(engine->state().mode, DiscMode::Stopped);
 }
 
+TEST_F(ReadErrors, PatchedReadsKeepTheGoodSectorsAroundTheBadOnes) {
+    playDiscWithBadSectors(83, 90, true);  // not on a read's boundary
+    EXPECT_EQ(harness.notices->codes, std::vector{NotifyCode::Successful});
+    std::vector<int> expected;
+    for (int n = 0; n < kDiscSectors; ++n) expected.push_back(n >= 83 && n < 90 ? 0 : n + 1);
+    std::vector<int> heard = sourceOfEachSector();
+    heard.resize(std::min(heard.size(), expected.size()));
+    EXPECT_EQ(heard, expected);
+}
+
 TEST_F(ReadErrors, ALongBadStretchEndsThePlayWithAFailureAfterBoundedSilence) {
-    playDiscWithBadSectors(80, kDiscSectors);
+    for (const bool patches : {false, true}) {
+        SCOPED_TRACE(patches ? "patched reads" : "failed reads");
+        harness.notices->codes.clear();
+        clock = std::make_shared<CaptureClock>();
+        playDiscWithBadSectors(80, kDiscSectors, patches);
+        checkLongBadStretch();
+    }
+}
+
+void ReadErrors::checkLongBadStretch() {
     EXPECT_EQ(harness.notices->codes, std::vector{NotifyCode::Failure});
     EXPECT_EQ(engine->state().mode, DiscMode::Stopped);
     const std::vector<int> heard = sourceOfEachSector();

@@ -90,7 +90,12 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
         lastReadFailed = false;
         const std::int16_t* samples =
             cdio_paranoia_read_limited(paranoia_, onParanoiaEvent, kMaxRetries);
-        failed = failed || samples == nullptr || lastReadFailed;
+        // What paranoia hands back for a sector it gave up on is a guess: it is played as
+        // silence, in its place, and the sectors around it as read.
+        if (samples == nullptr || lastReadFailed) {
+            failed = true;
+            samples = nullptr;
+        }
         for (int s = 0; s < kBytesPerSector / 2; ++s) {
             const auto value = samples ? static_cast<std::uint16_t>(samples[s]) : std::uint16_t{0};
             *out++ = static_cast<std::uint8_t>(value & 0xff);
@@ -99,7 +104,7 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
     }
     nextLsn_ = lsn + count;
     if (!failed) return ReadStatus::Ok;
-    return checkMedia().state == MediaState::Present ? ReadStatus::Error : ReadStatus::NoMedia;
+    return checkMedia().state == MediaState::Present ? ReadStatus::Patched : ReadStatus::NoMedia;
 }
 
 MediaCheck CdioDriveSource::checkMedia() {

@@ -14,7 +14,12 @@
 
 namespace cdaudio {
 
-enum class ReadStatus { Ok, Error, NoMedia };
+enum class ReadStatus {
+    Ok,
+    Patched,  // some sectors could not be read: they hold silence, the rest is the disc's
+    Error,    // nothing usable was read
+    NoMedia,  // the disc is gone
+};
 
 enum class MediaState { Present, NoDisc, TrayOpen };
 

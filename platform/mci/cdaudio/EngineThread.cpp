@@ -152,12 +152,14 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
     if (!sessionActive_ || session_.id != id) return;
     if (status == ReadStatus::NoMedia) return failSession(DiscMode::NotReady, mci::error::NoDisc);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(count) * 2, 0);
-    if (status == ReadStatus::Ok) {
+    if (status == ReadStatus::Ok || status == ReadStatus::Patched) {
         const std::uint8_t* in = data + skip * 4;
         for (std::int16_t& s : samples) {
             s = static_cast<std::int16_t>(in[0] | in[1] << 8);
             in += 2;
         }
+    }
+    if (status == ReadStatus::Ok) {
         session_.failedReads = 0;
     } else if (++session_.failedReads > kMaxFailedReads) {
         // What was read before is still played; the play ends with a failure after it.

@@ -107,7 +107,10 @@ void Drive::noteMedium(const std::string& before) {
     mediaChanged_ = true;
     lastChangeMs_ = monotonicMs();
     pendingEvent_ = ready() ? MediaEvent::NewMedia : MediaEvent::MediaRemoval;
-    logLine("# medium changed: %s", after.c_str());
+    const std::string now = trayOpen() ? "tray open"
+                            : loaded_  ? "disc " + control_.discPath
+                                       : "no disc";
+    logLine("# medium changed: %s", now.c_str());
 }
 
 void Drive::ejectByHost() {

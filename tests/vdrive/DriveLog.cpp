@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -56,9 +57,9 @@ void warnOnce(const char* pattern, ...) {
         std::lock_guard lock(mutex);
         if (!seen.insert(line).second) return;
     }
-    const std::string text = "rizur-vdrive: " + line;
-    if (real::write(2, text.data(), text.size()) < 0) return;
-    if (logFd() >= 0 && real::write(logFd(), ("# " + line).data(), line.size() + 2) < 0) return;
+    const std::string warning = "rizur-vdrive: " + line, note = "# " + line;
+    if (real::write(2, warning.data(), warning.size()) < 0) return;
+    if (logFd() >= 0 && real::write(logFd(), note.data(), note.size()) < 0) return;
 }
 
 }  // namespace vdrive

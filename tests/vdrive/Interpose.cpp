@@ -58,11 +58,19 @@ int openDevice(int flags) {
     logLine("OPEN flags=%s -> %d%s%s", describeFlags(flags).c_str(), fd, error ? " " : "",
             errorName(error));
     lock.unlock();
-    errno = error != 0 ? error : errno;
+    if (error != 0) errno = error;
     return fd;
 }
 
-int ioctlOnDevice(int fd, unsigned long request, void* argument) {
+// The log's account of an ioctl's result: a packet's SCSI status, or the value and errno.
+std::string describeResult(const Outcome& outcome) {
+    if (!outcome.status.empty()) return outcome.status;
+    std::string text = std::to_string(outcome.result);
+    if (outcome.error != 0) text += std::string(" ") + errorName(outcome.error);
+    return text;
+}
+
+int ioctlOnDevice(unsigned long request, void* argument) {
     Drive& drive = Drive::instance();
     std::unique_lock lock(drive.mutex);
     drive.refresh();
@@ -77,15 +85,9 @@ int ioctlOnDevice(int fd, unsigned long request, void* argument) {
     }
     std::string name;
     const Outcome outcome = answerIoctl(drive, request, argument, name);
-    const std::string result =
-        !outcome.status.empty()
-            ? outcome.status
-            : std::to_string(outcome.result) +
-                  (outcome.error ? std::string(" ") + errorName(outcome.error) : "");
     logLine("%s%s%s -> %s", name.c_str(), outcome.arguments.empty() ? "" : " ",
-            outcome.arguments.c_str(), result.c_str());
+            outcome.arguments.c_str(), describeResult(outcome).c_str());
     lock.unlock();
-    (void)fd;
     if (outcome.result == -1) errno = outcome.error;
     return outcome.result;
 }
@@ -202,7 +204,7 @@ VDRIVE_EXPORT int ioctl(int fd, unsigned long request, ...) noexcept {
     va_start(arguments, request);
     void* argument = va_arg(arguments, void*);
     va_end(arguments);
-    if (vdrive::fds::contains(fd)) return vdrive::ioctlOnDevice(fd, request, argument);
+    if (vdrive::fds::contains(fd)) return vdrive::ioctlOnDevice(request, argument);
     return vdrive::real::ioctl(fd, request, argument);
 }
 

@@ -142,7 +142,9 @@ Outcome mediaCatalogNumber(Drive& drive, void* argument) {
 
 Outcome selectSpeed(Drive&, void* argument) {
     Outcome outcome = ok();
-    outcome.arguments = "speed=" + std::to_string(reinterpret_cast<std::intptr_t>(argument));
+    // The speed comes as an int in place of the pointer: only its low 32 bits are set.
+    const auto speed = static_cast<int>(reinterpret_cast<std::intptr_t>(argument));
+    outcome.arguments = "speed=" + std::to_string(speed);
     return outcome;
 }
 

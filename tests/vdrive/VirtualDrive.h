@@ -32,7 +32,10 @@
 //                      stereo frames (4 bytes) in [-FRAMES, FRAMES], as cheap drives do; bytes
 //                      from outside readable audio come back as silence. The shifts come from
 //                      a generator seeded with SEED (default 1) whenever the file is re-read,
-//                      so runs repeat.
+//                      so runs repeat. Paranoia mends the jitter between its reads, but it cannot
+//                      know where the true start lies: what it returns is one unbroken copy of
+//                      the audio that may sit a constant few frames (within FRAMES) off, so
+//                      compare its output allowing for one such offset.
 // A change of the disc (another path, or a new version of its files), a disc appearing or
 // going, or the tray opening or closing raises Linux's media-changed flag (CDROM_MEDIA_CHANGED
 // answers 1 once; CDROM_TIMED_MEDIA_CHANGE reports the time) and queues one media event for

@@ -74,6 +74,25 @@ bool readAudioStream(const Drive& drive, std::int64_t at, int length, std::uint8
     return true;
 }
 
+// Copies the checked sectors' selected bytes to out; audio shifted by shift frames.
+bool copySectors(const Drive& drive, std::int32_t lsn, std::int32_t count, std::uint8_t flags,
+                 int shift, std::uint8_t* out) {
+    const Disc& disc = drive.disc();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Track* track = disc.trackAt(lsn + i);
+        int offset = 0, length = 0;
+        selection(track->mode, flags, offset, length);
+        const std::int64_t audioAt =
+            std::int64_t{lsn + i} * kRawSectorBytes + shift * kBytesPerFrame;
+        const bool ok = track->mode == TrackMode::Audio
+                            ? readAudioStream(drive, audioAt, length, out)
+                            : readRaw(disc, disc.fileSectorOf(lsn + i), offset, length, out);
+        if (!ok) return false;
+        out += length;
+    }
+    return true;
+}
+
 // Checks every sector of a READ CD before anything is sent, and sums the bytes it returns.
 Sense checkReadCd(const Drive& drive, std::int32_t lsn, std::int32_t count, int type,
                   std::uint8_t flags, unsigned& bytes) {
@@ -111,20 +130,8 @@ void readCd(Drive& drive, const Packet& packet, Reply& reply) {
     // One shift per command, as a drive that lands a few frames off where it was sent.
     const int shift = drive.nextJitterFrames();
     if (shift != 0) reply.arguments += " jitter=" + std::to_string(shift);
-    std::uint8_t* out = packet.buffer;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const Track* track = drive.disc().trackAt(lsn + i);
-        int offset = 0, length = 0;
-        selection(track->mode, flags, offset, length);
-        const bool ok =
-            track->mode == TrackMode::Audio
-                ? readAudioStream(drive,
-                                  std::int64_t{lsn + i} * kRawSectorBytes + shift * kBytesPerFrame,
-                                  length, out)
-                : readRaw(drive.disc(), drive.disc().fileSectorOf(lsn + i), offset, length, out);
-        if (!ok) return reply.fail(sense::kUnrecoveredReadError);
-        out += length;
-    }
+    if (!copySectors(drive, lsn, count, flags, shift, packet.buffer))
+        reply.fail(sense::kUnrecoveredReadError);
 }
 
 }  // namespace vdrive

@@ -10,9 +10,10 @@
 //
 // Environment (read once, at the first call that needs it):
 //   RIZUR_VDRIVE_DEVICE   the drive's path; default /dev/cdrom, which libcdio's default-device
-//                         search finds. The path need not exist: stat, lstat, statx, access,
-//                         realpath and open of it are answered here, as a block device of the
-//                         SCSI CD-ROM major (11).
+//                         search finds (it also probes /dev/dvd, /dev/hd?, /dev/scd?, /dev/sr?;
+//                         other paths must be named to libcdio). The path need not exist:
+//                         stat, lstat, statx, access, realpath and open of it are answered
+//                         here, as a block device of the SCSI CD-ROM major (11).
 //   RIZUR_VDRIVE_CONTROL  the control file. Absent or empty: an empty drive, tray closed.
 //   RIZUR_VDRIVE_LOG      optional: a file the drive appends one line to per command.
 //
@@ -39,9 +40,9 @@
 // A change of the disc (another path, or a new version of its files), a disc appearing or
 // going, or the tray opening or closing raises Linux's media-changed flag (CDROM_MEDIA_CHANGED
 // answers 1 once; CDROM_TIMED_MEDIA_CHANGE reports the time) and queues one media event for
-// GET EVENT STATUS NOTIFICATION (new media, or media removal). The program's own eject (CDROMEJECT,
-// START STOP UNIT) and close (CDROMCLOSETRAY, a blocking open) move the tray until the control
-// file next changes.
+// GET EVENT STATUS NOTIFICATION (new media, or media removal). The program's own eject
+// (CDROMEJECT, START STOP UNIT) and close (CDROMCLOSETRAY, a blocking open) move the tray until
+// the control file next changes.
 //
 // The disc is pressed, not burned: the TOC comes from the sheet and the lead-out is the end of
 // the file. Audio tracks followed by data tracks (an enhanced CD) put the data in a second
@@ -61,9 +62,10 @@
 // STOP UNIT, PREVENT ALLOW MEDIUM REMOVAL, READ SUB-CHANNEL, READ TOC formats 0-2, GET
 // CONFIGURATION, GET EVENT STATUS NOTIFICATION (polled, media class), READ DVD STRUCTURE (fails:
 // a CD), SET CD SPEED, MECHANISM STATUS, READ CD (user data or whole raw sectors, no
-// subchannel). read(2) and lseek(2) on the descriptor read
-// 2048-byte blocks of data sectors, as the block device does. Anything else is answered as
-// unknown (ENOTTY, or ILLEGAL REQUEST 20/00) and reported on stderr once.
+// subchannel). read(2) and lseek(2) on the descriptor read 2048-byte blocks of data sectors, as
+// the block device does. Anything else is answered as unknown (ENOTTY, or ILLEGAL REQUEST
+// 20/00) and reported on stderr once. Not seen at all: fopen of the node, and descriptors
+// duplicated from the drive's (dup, fcntl); the analogue play ioctls are unknown.
 //
 // Log lines (RIZUR_VDRIVE_LOG), one per call on the drive, written whole:
 //   OPEN flags=O_RDONLY|O_NONBLOCK -> 5          (the descriptor, or -1 and the errno name)
@@ -73,7 +75,7 @@
 //   <MMC> [key=value...] -> GOOD | CHECK k/aa/qq e.g. READ_CD lba=1234 count=25 type=cdda -> GOOD,
 //                                                SET_CD_SPEED read=1411 -> GOOD
 //   READ offset=N size=M -> <bytes>[ <ERRNO>]    read(2) on the block device
-//   UNKNOWN_IOCTL 0x5390 -> -1 ENOTTY, UNKNOWN_MMC 0x46 -> CHECK 5/20/00
+//   UNKNOWN_IOCTL 0x5303 -> -1 ENOTTY, UNKNOWN_MMC 0x47 -> CHECK 5/20/00
 //   # ...                                        notes: a media change, a fault in the control
 //                                                file or cue sheet
 // READ_CD also names jitter=N when its data was shifted by N frames. Lines of several threads
@@ -84,7 +86,7 @@
 // Sanitizers: the library is built without sanitizer flags in every preset, so it loads into
 // any program. GCC's AddressSanitizer (dynamic runtime) checks that its runtime comes first in
 // the library list, which a preloaded library breaks: run ASan programs with
-// ASAN_OPTIONS=verify_asan_link_order=0 (vdrive_tests re-executes itself with it). ThreadSanitizer
-// needs nothing.
+// ASAN_OPTIONS=verify_asan_link_order=0 (vdrive_tests re-executes itself with it). Clang's
+// static runtime (the fuzz preset) and ThreadSanitizer need nothing.
 //
 // Programs can tell whether the drive is loaded by looking up the symbol rizur_vdrive_loaded.

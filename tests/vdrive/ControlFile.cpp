@@ -1,0 +1,118 @@
+#include "ControlFile.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace vdrive {
+namespace {
+
+// Bounds that keep a typo from stalling a test for hours or shifting reads by whole tracks.
+constexpr long kMaxSlowMs = 60 * 1000;
+constexpr long kMaxJitterFrames = 10 * 588;  // ten sectors of stereo frames
+constexpr long kMaxSector = 100 * 60 * 75;
+constexpr long kMaxSeed = 1L << 30;
+
+// word as a whole number in [low, high].
+bool parseWhole(const std::string& word, long low, long high, long& value) {
+    std::size_t used = 0;
+    try {
+        value = std::stol(word, &used, 10);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == word.size() && value >= low && value <= high;
+}
+
+bool readNumber(std::istringstream& words, long low, long high, long& value) {
+    std::string word;
+    return static_cast<bool>(words >> word) && parseWhole(word, low, high, value);
+}
+
+bool atEnd(std::istringstream& words) {
+    std::string extra;
+    return !(words >> extra);
+}
+
+std::string discDirective(std::istringstream& words, Control& control) {
+    std::string path;
+    std::getline(words >> std::ws, path);
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\t' || path.back() == '\r'))
+        path.pop_back();
+    if (path.empty()) return "disc needs the path of a cue sheet";
+    control.discPath = path;
+    return {};
+}
+
+std::string trayDirective(std::istringstream& words, Control& control) {
+    std::string state;
+    words >> state;
+    if ((state != "open" && state != "closed") || !atEnd(words))
+        return "tray must be 'open' or 'closed'";
+    control.trayOpen = state == "open";
+    return {};
+}
+
+std::string unreadableDirective(std::istringstream& words, Control& control) {
+    long first = 0, count = 0;
+    if (!readNumber(words, 0, kMaxSector, first) || !readNumber(words, 1, kMaxSector, count) ||
+        !atEnd(words))
+        return "unreadable needs FIRST (a sector, 0 or more) and COUNT (1 or more)";
+    control.unreadable.push_back(
+        {static_cast<std::int32_t>(first), static_cast<std::int32_t>(count)});
+    return {};
+}
+
+std::string slowDirective(std::istringstream& words, Control& control) {
+    long ms = 0;
+    if (!readNumber(words, 0, kMaxSlowMs, ms) || !atEnd(words))
+        return "slow needs milliseconds from 0 to " + std::to_string(kMaxSlowMs);
+    control.slowMs = static_cast<int>(ms);
+    return {};
+}
+
+// "jitter FRAMES [SEED]": the seed picks another repeatable sequence of shifts.
+std::string jitterDirective(std::istringstream& words, Control& control) {
+    long frames = 0, seed = 1;
+    if (!readNumber(words, 0, kMaxJitterFrames, frames))
+        return "jitter needs frames from 0 to " + std::to_string(kMaxJitterFrames);
+    std::string seedWord;
+    if (words >> seedWord && (!parseWhole(seedWord, 1, kMaxSeed, seed) || !atEnd(words)))
+        return "jitter's optional seed must be a whole number from 1 to " +
+               std::to_string(kMaxSeed);
+    control.jitterFrames = static_cast<int>(frames);
+    control.jitterSeed = static_cast<std::uint64_t>(seed);
+    return {};
+}
+
+std::string directive(const std::string& line, Control& control) {
+    std::istringstream words(line);
+    std::string name;
+    if (!(words >> name) || name.front() == '#') return {};
+    if (name == "disc") return discDirective(words, control);
+    if (name == "tray") return trayDirective(words, control);
+    if (name == "unreadable") return unreadableDirective(words, control);
+    if (name == "slow") return slowDirective(words, control);
+    if (name == "jitter") return jitterDirective(words, control);
+    return "unknown directive '" + name + "'";
+}
+
+}  // namespace
+
+bool Control::unreadableAny(std::int32_t lsn, std::int32_t count) const {
+    for (const SectorRange& r : unreadable)
+        if (lsn < r.first + r.count && r.first < lsn + count) return true;
+    return false;
+}
+
+std::string parseControl(const std::string& text, Control& control) {
+    control = Control{};
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::string fault = directive(line, control);
+        if (!fault.empty()) return "line " + std::to_string(number) + ": " + fault;
+    }
+    return {};
+}
+
+}  // namespace vdrive

@@ -1,0 +1,30 @@
+#pragma once
+// The test's orders to the drive, read from the control file (see VirtualDrive.h for the
+// directives).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vdrive {
+
+struct SectorRange {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+};
+
+struct Control {
+    std::string discPath;  // empty: no disc
+    bool trayOpen = false;
+    std::vector<SectorRange> unreadable;
+    int slowMs = 0;
+    int jitterFrames = 0;
+    std::uint64_t jitterSeed = 1;
+
+    bool unreadableAny(std::int32_t lsn, std::int32_t count) const;
+};
+
+// Parses the control file's text; answers an empty string or "line N: ..." for the first fault.
+std::string parseControl(const std::string& text, Control& control);
+
+}  // namespace vdrive

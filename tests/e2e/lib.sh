@@ -100,6 +100,50 @@ start_player() {
     sleep 1.5  # the first display refresh comes about a second after start-up
 }
 
+# Prints a fingerprint of both display labels, as "TRACK TIME".
+display_shot() { echo "$(label_shot track) $(label_shot time)"; }
+
+# Waits up to $2 seconds for the display to show something other than $1 (a display_shot).
+wait_display_change() {
+    for _ in $(seq $((${2:-3} * 10))); do
+        [ "$(display_shot)" != "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The virtual CD drive (tests/vdrive/VirtualDrive.h), preloaded into the player only: an empty
+# drive at /dev/cdrom, tray closed, until vdrive_set puts a disc in. $1 is the library. The
+# drive's log of every command it received is $RIZUR_VDRIVE_LOG.
+use_virtual_drive() {
+    VDRIVE_LIB=$1
+    export RIZUR_VDRIVE_CONTROL="$E2E_TMP/drive.control" RIZUR_VDRIVE_LOG="$E2E_TMP/drive.log"
+    # A preloaded library comes before the AddressSanitizer runtime in the library list.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    source "$(dirname "${BASH_SOURCE[0]}")/../vdrive/vdrive.sh"
+    vdrive_set
+}
+
+# start_player, on the virtual drive.
+start_player_on_drive() { LD_PRELOAD="$VDRIVE_LIB" start_player "$@"; }
+
+# Writes into the folder $1 a mixed-mode disc over the demo disc's image $2: a data track,
+# then the demo disc's sound from its second track on as tracks 2 and 3. Prints its sheet.
+write_mixed_mode_disc() {
+    ln -sf "$(realpath "$2")" "$1/demo.bin"
+    cat >"$1/mixed.cue" <<'CUE'
+FILE "demo.bin" BINARY
+  TRACK 01 MODE1/2352
+    INDEX 01 00:00:00
+  TRACK 02 AUDIO
+    INDEX 00 00:15:30
+    INDEX 01 00:17:30
+  TRACK 03 AUDIO
+    INDEX 01 00:34:30
+CUE
+    echo "$1/mixed.cue"
+}
+
 # Clicks at X Y in the player's client coordinates.
 click() {
     xdotool mousemove --sync $((CX + $1)) $((CY + $2)) click 1

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The default drive with no disc: the window opens and shows "--" and "--:--", every button
+# does nothing visible (no box, no crash), a disc put in is noticed and played bit-exact, the
+# drive is set to a steady audio speed, and Quit ends the player.
+source "$(dirname "$0")/lib.sh"
+PLAYER=$1
+DISC="$(dirname "$PLAYER")/demo-disc"
+BOX='^Duvor Dored Rizur Player \(CD\)$'
+start_display
+start_sound
+use_virtual_drive "$2"
+
+# What the display shows for the demo disc standing at its start, from its image.
+start_player "$DISC/demo.cue"
+disc_at_start=$(display_shot)
+click_on quit
+wait_exit "$PLAYER_PID" 10
+
+start_player_on_drive
+empty=$(display_shot)
+[ "$empty" != "$disc_at_start" ] || fail "the empty drive shows a disc"
+for control in play paws stop prev next play; do
+    click_on "$control"
+    sleep 0.3
+done
+sleep 1.2
+window_exists "$BOX" && fail "a box for a button pressed on an empty drive"
+kill -0 "$PLAYER_PID" || fail "the player ended on an empty drive"
+[ "$(display_shot)" = "$empty" ] || fail "the display of an empty drive changed"
+echo "ok: an empty drive shows -- --:-- and the buttons do nothing"
+
+vdrive_set "disc $DISC/demo.cue"
+wait_display_change "$empty" 3 || fail "the disc put in was not noticed"
+[ "$(display_shot)" = "$disc_at_start" ] || fail "the disc put in does not show 01 00:00"
+echo "ok: the disc put in is noticed and shows 01 00:00"
+
+click_on play
+sleep 0.5
+record 2 "$E2E_TMP/play.raw" 2
+sector=$(sector_of "$E2E_TMP/play.raw" "$DISC/demo.bin") || fail "the drive's sound is not the disc's"
+[ "$sector" -le $((4 * 75)) ] || fail "PLAY played from sector $sector, not the start of the disc"
+echo "ok: PLAY plays the disc bit-exact from its start (sector $sector)"
+
+grep -E '^(CDROM_SELECT_SPEED speed=4|SET_CD_SPEED read=70[56]) ' "$RIZUR_VDRIVE_LOG" >/dev/null ||
+    fail "the drive was not set to 4x: $(grep -E 'SPEED' "$RIZUR_VDRIVE_LOG" | sort | uniq -c)"
+echo "ok: the drive reads at 4x"
+
+click_on quit
+wait_exit "$PLAYER_PID" 10
+[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"

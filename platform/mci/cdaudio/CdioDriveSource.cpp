@@ -18,11 +18,13 @@ constexpr int kDriveSpeed = 4;
 constexpr int kMaxRetries = 5;
 
 // Paranoia's callback has no context pointer; reads happen on one thread per source, so a
-// per-thread flag is enough to learn whether the last sector had a hard error.
-thread_local bool lastReadFailed = false;
+// per-thread flag is enough to learn whether paranoia gave up on the sector it was asked for.
+// Its read errors are not counted: they come from reading ahead, often of sectors far from
+// the one asked for.
+thread_local bool sectorSkipped = false;
 
 void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
-    if (mode == PARANOIA_CB_READERR || mode == PARANOIA_CB_SKIP) lastReadFailed = true;
+    if (mode == PARANOIA_CB_SKIP) sectorSkipped = true;
 }
 
 class CdioDriveSource final : public DiscSource {
@@ -87,15 +89,12 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
     if (lsn != nextLsn_) cdio_paranoia_seek(paranoia_, lsn, SEEK_SET);
     bool failed = false;
     for (int i = 0; i < count; ++i) {
-        lastReadFailed = false;
+        sectorSkipped = false;
+        // For a sector it gave up on, paranoia hands back silence where the drive could not
+        // read, and what it read unverified elsewhere: both are played in their place.
         const std::int16_t* samples =
             cdio_paranoia_read_limited(paranoia_, onParanoiaEvent, kMaxRetries);
-        // What paranoia hands back for a sector it gave up on is a guess: it is played as
-        // silence, in its place, and the sectors around it as read.
-        if (samples == nullptr || lastReadFailed) {
-            failed = true;
-            samples = nullptr;
-        }
+        failed = failed || samples == nullptr || sectorSkipped;
         for (int s = 0; s < kBytesPerSector / 2; ++s) {
             const auto value = samples ? static_cast<std::uint16_t>(samples[s]) : std::uint16_t{0};
             *out++ = static_cast<std::uint8_t>(value & 0xff);

@@ -8,12 +8,13 @@
     pcm.py silent REC [MIN_SECONDS]  exits 0 when the recording holds at least MIN_SECONDS
                                      (default 0) and every sample is zero; an idle null sink
                                      may deliver little or nothing to its monitor
-    pcm.py match REC BIN [FIRST COUNT]
+    pcm.py match REC BIN [FIRST COUNT [SLACK]]
                                      finds the recording's first second of sound in BIN and
                                      checks that everything after it, to the last sound, is
                                      BIN's PCM, except that sectors FIRST to FIRST+COUNT-1 of
-                                     BIN must sound as silence; prints the sector where the
-                                     sound starts and the sectors compared; exits 1 otherwise
+                                     BIN must sound as silence, and the SLACK sectors on each
+                                     side of them may; prints the sector where the sound
+                                     starts and the sectors compared; exits 1 otherwise
     pcm.py sound_ends REC            prints the seconds from the start of the recording to the
                                      end of its last sound
 """
@@ -59,7 +60,7 @@ def last_sound(data: bytes) -> int:
     return (len(data.rstrip(b"\0")) + FRAME - 1) // FRAME * FRAME
 
 
-def match(rec: bytes, image: bytes, hole: range) -> int:
+def match(rec: bytes, image: bytes, hole: range, slack: int) -> int:
     offset = locate(rec, image, 1.0)
     if offset < 0:
         print("the recording's sound is not the image's PCM", file=sys.stderr)
@@ -67,10 +68,15 @@ def match(rec: bytes, image: bytes, hole: range) -> int:
     start = rec.find(image[offset:offset + ANCHOR])
     end = last_sound(rec)
     sector = 2352
+    silence = b"\0" * FRAME
+    near = range(hole.start - slack, hole.stop + slack) if hole else range(0)
     for at in range(start, end, FRAME):
         wanted = image[offset + at - start:offset + at - start + FRAME]
-        if (offset + at - start) // sector in hole:
-            wanted = b"\0" * FRAME
+        at_sector = (offset + at - start) // sector
+        if at_sector in hole:
+            wanted = silence
+        elif at_sector in near and rec[at:at + FRAME] == silence:
+            continue
         if rec[at:at + FRAME] != wanted:
             print(f"the sound differs at sector {(offset + at - start) // sector}", file=sys.stderr)
             return 1
@@ -110,7 +116,8 @@ def main() -> int:
         with open(sys.argv[3], "rb") as f:
             image = f.read()
         first, count = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 5 else (0, 0)
-        return match(rec, image, range(first, first + count))
+        slack = int(sys.argv[6]) if len(sys.argv) > 6 else 0
+        return match(rec, image, range(first, first + count), slack)
     if sys.argv[1] == "sound_ends":
         print(f"{last_sound(rec) / FRAME / RATE:.3f}")
         return 0

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A damaged disc in the drive: a few unreadable sectors are heard as silence in their place and
+# the play goes on, with a bounded number of retries; a drive whose reads jitter still plays one
+# unbroken copy of the disc's sound; a long unreadable stretch ends the play quietly.
+source "$(dirname "$0")/lib.sh"
+PLAYER=$1
+DISC="$(dirname "$PLAYER")/demo-disc"
+BOX='^Duvor Dored Rizur Player \(CD\)$'
+start_display
+start_sound
+use_virtual_drive "$2"
+
+# Plays the disc in the drive from its start for $1 seconds into the recording $2.
+play_from_start() {
+    start_player_on_drive
+    click_on play
+    record "$1" "$2" "$1"
+}
+
+quit_player() {
+    click_on quit
+    wait_exit "$PLAYER_PID" 10
+    [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+}
+
+# Sectors 600-611, eight seconds into the first track. A drive fails a whole read that touches
+# a bad sector, so a good sector right beside the scratch may be lost with it (paranoia reads
+# many sectors a time): two sectors each side may be silent too.
+vdrive_set "disc $DISC/demo.cue" "unreadable 600 12"
+play_from_start 12 "$E2E_TMP/scratch.raw"
+read -r from sectors < <(python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/scratch.raw" \
+                         "$DISC/demo.bin" 600 12 2) ||
+    fail "the sound around the unreadable sectors is not the disc's with silence in their place"
+[ "$from" -lt 600 ] && [ $((from + sectors)) -gt 612 ] || fail "the recording did not span the scratch"
+# Every read that fails on the scratch is answered MEDIUM ERROR (3/11/00). Paranoia retries a
+# few times, from a few starting points; what matters is that it stops.
+retries=$(grep -c ' -> CHECK 3/11/00' "$RIZUR_VDRIVE_LOG" || true)
+echo "ok: unreadable sectors are silence in their place; $retries reads failed on them"
+[ "$retries" -le $((12 * 25)) ] || fail "$retries failed reads on 12 sectors: the retries are not bounded"
+quit_player
+
+vdrive_set "disc $DISC/demo.cue" "jitter 4"
+play_from_start 6 "$E2E_TMP/jitter.raw"
+python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/jitter.raw" "$DISC/demo.bin" >/dev/null ||
+    fail "the jittering drive's sound is not one unbroken copy of the disc's"
+echo "ok: a jittering drive plays one unbroken copy of the disc"
+quit_player
+
+# From 3 s into the first track to the end of the disc.
+vdrive_set "disc $DISC/demo.cue" "unreadable 225 100000"
+play_from_start 6 "$E2E_TMP/long.raw"
+sleep 1
+ended=$(display_shot)
+record 1.5 "$E2E_TMP/after.raw"
+is_silent "$E2E_TMP/after.raw" || fail "sound after the play over the long scratch ended"
+[ "$(display_shot)" = "$ended" ] || fail "the display moves after the play ended"
+window_exists "$BOX" && fail "a box for the long scratch"
+echo "ok: a long unreadable stretch ends the play quietly"
+quit_player

@@ -44,9 +44,10 @@ public:
             error = {mci::error::HardwareError, device_};
             return {};
         }
-        DiscToc toc = readCdioToc(cdio_.get(), true, error);
-        if (error.code == 0) openParanoia();
-        return toc;
+        // Paranoia is set up at the first read: it reads the disc to learn the drive's byte
+        // order, which on a slow drive takes seconds, and the device opens without waiting.
+        paranoiaTried_ = false;
+        return readCdioToc(cdio_.get(), true, error);
     }
 
     ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override;
@@ -61,10 +62,13 @@ private:
     CdioHandle cdio_;
     cdrom_drive_t* drive_ = nullptr;
     cdrom_paranoia_t* paranoia_ = nullptr;
+    bool paranoiaTried_ = false;  // since the table of contents was read
     std::int32_t nextLsn_ = -1;
 };
 
 void CdioDriveSource::openParanoia() {
+    paranoiaTried_ = true;
+    if (!cdio_) return;
     drive_ = cdio_cddap_identify_cdio(cdio_.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (drive_ == nullptr) return;
     if (cdio_cddap_open(drive_) != 0) {
@@ -85,6 +89,7 @@ void CdioDriveSource::closeParanoia() {
 }
 
 ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t* out) {
+    if (paranoia_ == nullptr && !paranoiaTried_) openParanoia();
     if (paranoia_ == nullptr) return ReadStatus::Error;
     if (lsn != nextLsn_) cdio_paranoia_seek(paranoia_, lsn, SEEK_SET);
     bool failed = false;

@@ -146,7 +146,14 @@ CUE
 
 # Clicks at X Y in the player's client coordinates.
 click() {
-    xdotool mousemove --sync $((CX + $1)) $((CY + $2)) click 1
+    local x=$((CX + $1)) y=$((CY + $2))
+    # "mousemove --sync" waits for a motion, which never comes when the pointer is there
+    # already: xdotool then hangs for about 15 s before it gives up and clicks.
+    if [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')" = "$x $y" ]; then
+        xdotool click 1
+    else
+        xdotool mousemove --sync "$x" "$y" click 1
+    fi
 }
 
 # Named controls of the player window, as click targets in client coordinates.

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The first and last audio tracks of discs that hold data too, on the virtual drive and as
+# images: a CD-Extra (the demo disc: three audio tracks, then a data session) and a mixed-mode
+# disc (a data track, then audio). PLAY from the start plays the first audio track, PREV in its
+# first second plays it again, and NEXT on the last audio track plays that track again: the
+# player never lands on a data track.
+source "$(dirname "$0")/lib.sh"
+PLAYER=$1
+DISC="$(dirname "$PLAYER")/demo-disc"
+BIN="$DISC/demo.bin"
+start_display
+start_sound
+use_virtual_drive "$2"
+MIXED=$(write_mixed_mode_disc "$E2E_TMP" "$BIN")
+
+# Checks that the recording $1 starts within $3 seconds after sector $2; $4 names the step.
+expect_from() {
+    local sector
+    sector=$(sector_of "$1" "$BIN") || fail "$4: the sound is not the disc's"
+    [ "$sector" -ge "$2" ] && [ "$sector" -le $(($2 + $3 * 75)) ] ||
+        fail "$4: sound from sector $sector, expected within $3 s after sector $2"
+    echo "ok: $4 (sector $sector)"
+}
+
+# check_edges NAME FIRST LAST START-COMMAND...: FIRST and LAST are the sectors where the first
+# and last audio tracks start.
+check_edges() {
+    local name=$1 first=$2 last=$3
+    shift 3
+    "$@"
+    click_on play
+    sleep 0.5
+    record 2 "$E2E_TMP/play.raw" 2
+    expect_from "$E2E_TMP/play.raw" "$first" 3 "$name: PLAY plays the first audio track"
+
+    click_on stop
+    click_on play
+    sleep 0.3
+    click_on prev
+    sleep 0.5
+    record 2 "$E2E_TMP/prev.raw" 2
+    expect_from "$E2E_TMP/prev.raw" "$first" 2 "$name: PREV at its start plays it again"
+
+    for _ in 1 2 3; do
+        click_on next
+        sleep 2
+    done
+    click_on next  # now on the last audio track
+    sleep 0.5
+    record 2 "$E2E_TMP/next.raw" 2
+    expect_from "$E2E_TMP/next.raw" "$last" 2 "$name: NEXT on the last audio track plays it again"
+
+    click_on quit
+    wait_exit "$PLAYER_PID" 10
+    [ "$E2E_RC" = 0 ] || fail "$name: exit code $E2E_RC after Quit"
+}
+
+track2=$((17 * 75 + 30))
+track3=$((34 * 75 + 30))
+vdrive_set "disc $DISC/demo.cue"
+check_edges "CD-Extra in the drive" 0 "$track3" start_player_on_drive
+check_edges "CD-Extra image" 0 "$track3" start_player "$DISC/demo.cue"
+vdrive_set "disc $MIXED"
+check_edges "mixed-mode disc in the drive" "$track2" "$track3" start_player_on_drive
+check_edges "mixed-mode image" "$track2" "$track3" start_player "$MIXED"

@@ -4,7 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh default
-if [ $# -eq 0 ] && ! ls /dev/sr[0-9]* /dev/cdrom >/dev/null 2>&1; then
+# Any one of the usual drive nodes will do; a machine may have /dev/sr0 without /dev/cdrom.
+has_drive() {
+    local node
+    for node in /dev/sr[0-9]* /dev/cdrom; do [ -e "$node" ] && return 0; done
+    return 1
+}
+if [ $# -eq 0 ] && ! has_drive; then
     echo "No CD drive found: playing the demo disc (build/demo-disc/demo.cue)."
     set -- build/demo-disc/demo.cue
 fi

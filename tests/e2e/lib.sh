@@ -85,6 +85,13 @@ wait_exit() {
     wait "$pid" || E2E_RC=$?
 }
 
+# True when this machine has a CD drive node (run.sh asks the same).
+has_drive() {
+    local node
+    for node in /dev/sr[0-9]* /dev/cdrom; do [ -e "$node" ] && return 0; done
+    return 1
+}
+
 E2E_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tools"
 
 # Starts the player with the given arguments in the background; sets PLAYER_PID, WIN (the
@@ -116,7 +123,7 @@ wait_display_change() {
 # drive at /dev/cdrom, tray closed, until vdrive_set puts a disc in. $1 is the library. The
 # drive's log of every command it received is $RIZUR_VDRIVE_LOG.
 use_virtual_drive() {
-    VDRIVE_LIB=$1
+    VDRIVE_LIB=$(realpath "$1")
     export RIZUR_VDRIVE_CONTROL="$E2E_TMP/drive.control" RIZUR_VDRIVE_LOG="$E2E_TMP/drive.log"
     # A preloaded library comes before the AddressSanitizer runtime in the library list.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"

@@ -20,7 +20,7 @@ check_failed_start() {
 }
 
 check_failed_start "$E2E_TMP/no-such-disc.cue"
-if ! ls /dev/sr* /dev/cdrom >/dev/null 2>&1; then
+if ! has_drive; then
     check_failed_start   # no drive on this machine
 fi
 

@@ -167,6 +167,26 @@ measure_gui_stall() {
         uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
 }
 
+# --- 4b: the GUI thread while a drive reads slowly ----------------------------------------------
+
+# The same scripted clicks on the virtual drive holding the demo disc, every read taking 2 s:
+# the window must not wait for the drive.
+measure_gui_stall_slow_drive() {
+    local runs=$1 rounds=$2 i name
+    echo "GUI stall on a slow drive: $runs runs of $rounds rounds, every read taking 2 s" >&2
+    use_virtual_drive "$BUILD/tests/vdrive/librizur_vdrive.so"
+    vdrive_set "disc $DEMO" "slow 2000"
+    : >"$E2E_TMP/slow"
+    for i in $(seq "$runs"); do
+        LD_PRELOAD="$VDRIVE_LIB" QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-gui-stall" \
+            --rounds "$rounds" /dev/cdrom 2>>"$E2E_TMP/slow.log" >>"$E2E_TMP/slow" ||
+            fail "bench-gui-stall on the slow drive failed"
+    done
+    for name in handler_max_ms loop_stall_max_ms; do
+        FIG[slow_$name]=$(while read -r l; do field "$name" "$l"; done <"$E2E_TMP/slow" | median)
+    done
+}
+
 # --- 5: display tick and label repaint -----------------------------------------------------------
 
 measure_display() {
@@ -228,6 +248,12 @@ print_table() {
     v=$(verdict "${FIG[loop_stall_p99_ms]} < 5")
     row "GUI loop stall p99, ms (vs idle+sound)" "${FIG[loop_stall_p99_ms]}" \
         "${FIG[idle_loop_stall_p99_ms]}" "-" "< 5 ms" "$v"
+    v=$(verdict "${FIG[slow_handler_max_ms]} < 5")
+    row "GUI handler call max, ms (2 s drive reads)" "${FIG[slow_handler_max_ms]}" "-" "-" \
+        "< 5 ms" "$v"
+    v=$(verdict "${FIG[slow_loop_stall_max_ms]} < 5")
+    row "GUI loop stall max, ms (2 s drive reads)" "${FIG[slow_loop_stall_max_ms]}" "-" "-" \
+        "< 5 ms" "$v"
     row "GUI loop lateness max, ms (vs idle+sound)" "${FIG[loop_late_max_ms]}" \
         "${FIG[idle_loop_late_max_ms]}" "-" "(with CPU wait)" "-"
     row "GUI loop lateness p99, ms (vs idle+sound)" "${FIG[loop_late_p99_ms]}" \

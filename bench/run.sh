@@ -45,10 +45,11 @@ for p in mpv time dbus-daemon; do
 done
 
 if [ "$BUILD_FIRST" = 1 ]; then
-    cmake --build "$BUILD" --target rizur-bench -j2 >/dev/null || { echo "build failed" >&2; exit 2; }
+    cmake --build "$BUILD" --target rizur-bench rizur_vdrive -j2 >/dev/null ||
+        { echo "build failed" >&2; exit 2; }
 fi
 for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
-            bench/bench-gui-stall \
+            bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
             bench/bench-display; do
     [ -x "$BUILD/$tool" ] || { echo "missing $BUILD/$tool" >&2; exit 2; }
 done
@@ -69,6 +70,7 @@ echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," 
 measure_startup "$RUNS"
 measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
+measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"
 measure_display
 
 print_table

@@ -47,7 +47,7 @@ public:
         // Paranoia is set up at the first read: it reads the disc to learn the drive's byte
         // order, which on a slow drive takes seconds, and the device opens without waiting.
         paranoiaTried_ = false;
-        return readCdioToc(cdio_.get(), true, error);
+        return readCdioToc(cdio_.get(), error);
     }
 
     ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override;

@@ -29,12 +29,11 @@ void quietCdioLog() {
     std::call_once(once, [] { cdio_log_set_handler(dropMessage); });
 }
 
-DiscToc readCdioToc(CdIo_t* cdio, bool drive, SourceError& error) {
+DiscToc readCdioToc(CdIo_t* cdio, SourceError& error) {
     const track_t first = cdio_get_first_track_num(cdio);
     const track_t count = cdio_get_num_tracks(cdio);
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
-        error = drive ? SourceError{mci::error::NoDisc, {}}
-                      : SourceError{mci::error::BadImage, "the image holds no tracks"};
+        error = {mci::error::NoDisc, {}};
         return {};
     }
     DiscToc toc;
@@ -46,14 +45,13 @@ DiscToc readCdioToc(CdIo_t* cdio, bool drive, SourceError& error) {
     for (std::size_t i = 0; i + 1 < toc.tracks.size(); ++i)
         toc.tracks[i].endLsn = toc.tracks[i + 1].pregapLsn;
     toc.tracks.back().endLsn = cdio_get_track_lsn(cdio, CDIO_CDROM_LEADOUT_TRACK);
-    for (std::size_t i = 0; drive && i + 1 < toc.tracks.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < toc.tracks.size(); ++i) {
         TrackInfo& t = toc.tracks[i];
         if (t.audio && !toc.tracks[i + 1].audio && t.endLsn - kSessionGapSectors > t.startLsn)
             t.endLsn -= kSessionGapSectors;
     }
     if (!consistent(toc)) {
-        error = {drive ? mci::error::ReadFailed : mci::error::BadImage,
-                 "the table of contents is inconsistent"};
+        error = {mci::error::ReadFailed, "the table of contents is inconsistent"};
         return {};
     }
     if (!toc.hasAudio()) error = {mci::error::NoAudioTracks, {}};

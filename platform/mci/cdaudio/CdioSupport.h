@@ -1,5 +1,5 @@
 #pragma once
-// What the drive and the libcdio-read images share: a quiet library and the table of contents.
+// libcdio for the drive: a quiet library, a handle, and the table of contents it reads.
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -19,9 +19,8 @@ struct CdioCloser {
 };
 using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
 
-// Reads the table of contents that libcdio reports. `drive` selects the physical-disc rules:
-// no disc is NoDisc rather than a damaged image, and the audio session of a CD with a data
+// Reads the table of contents of the disc in the drive. The audio session of a CD with a data
 // session after it ends 152 s (11400 sectors) before the data track.
-DiscToc readCdioToc(CdIo_t* cdio, bool drive, SourceError& error);
+DiscToc readCdioToc(CdIo_t* cdio, SourceError& error);
 
 }  // namespace cdaudio

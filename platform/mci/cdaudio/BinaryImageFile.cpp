@@ -1,52 +1,35 @@
-// Raw sector files, read with pread so a file that shrinks after opening shows up as a short
-// read instead of stale data.
-
-#include <unistd.h>
-
-#include <cerrno>
+// Raw sector files, read with pread (through RawFile) so a file that shrinks after opening
+// shows up as a short read instead of stale data.
 
 #include "platform/mci/cdaudio/DiscToc.h"
 #include "platform/mci/cdaudio/ImageFile.h"
-#include "platform/mci/cdaudio/RegularFile.h"
+#include "platform/mci/cdaudio/RawFile.h"
 
 namespace cdaudio {
 namespace {
 
 class BinaryImageFile final : public ImageFile {
 public:
-    BinaryImageFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-    ~BinaryImageFile() override { ::close(fd_); }
-    BinaryImageFile(const BinaryImageFile&) = delete;
-    BinaryImageFile& operator=(const BinaryImageFile&) = delete;
+    explicit BinaryImageFile(std::unique_ptr<RawFile> file) : file_(std::move(file)) {}
 
-    std::int64_t length() const override { return size_; }
+    std::int64_t length() const override { return file_->size(); }
     std::int64_t unitsPerAudioSector() const override { return kBytesPerSector; }
 
     bool readAudio(std::int64_t offset, int count, std::uint8_t* out) override {
-        std::size_t wanted = static_cast<std::size_t>(count) * kBytesPerSector;
-        while (wanted > 0) {
-            const ssize_t got = ::pread(fd_, out, wanted, offset);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return false;
-            out += got;
-            offset += got;
-            wanted -= static_cast<std::size_t>(got);
-        }
-        return true;
+        return file_->read(offset, static_cast<std::size_t>(count) * kBytesPerSector, out);
     }
 
 private:
-    int fd_;
-    std::int64_t size_;
+    std::unique_ptr<RawFile> file_;
 };
 
 }  // namespace
 
 std::unique_ptr<ImageFile> openBinaryImageFile(const std::filesystem::path& path,
                                                std::string& problem) {
-    const RegularFile file = openRegularFile(path, problem);
-    if (file.fd < 0) return nullptr;
-    return std::make_unique<BinaryImageFile>(file.fd, file.size);
+    std::unique_ptr<RawFile> file = openRawFile(path, problem);
+    if (!file) return nullptr;
+    return std::make_unique<BinaryImageFile>(std::move(file));
 }
 
 }  // namespace cdaudio

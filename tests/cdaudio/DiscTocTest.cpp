@@ -6,23 +6,12 @@
 
 #include "CueSheetFixtures.h"
 #include "DiscImageFixture.h"
+#include "TrackRows.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
 
 namespace cdaudio::test {
 namespace {
-
-struct Track {
-    int number;
-    bool audio;
-    int pregap, start, end;
-    bool operator==(const Track&) const = default;
-};
-
-void PrintTo(const Track& t, std::ostream* os) {
-    *os << "{" << t.number << (t.audio ? " audio " : " data ") << t.pregap << " " << t.start << " "
-        << t.end << "}";
-}
 
 struct TocCase {
     const char* name;
@@ -144,10 +133,7 @@ TEST_P(TocTable, ReadsTracksAsWritten) {
     GetParam().write(fixture);
     OpenedSource opened = openDiscSource(fixture.path(GetParam().sheet).string());
     ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
-    std::vector<Track> got;
-    for (const TrackInfo& t : opened.toc.tracks)
-        got.push_back({t.number, t.audio, t.pregapLsn, t.startLsn, t.endLsn});
-    EXPECT_EQ(got, GetParam().expected);
+    EXPECT_EQ(tracksOf(opened.toc), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CueSheets, TocTable, ::testing::ValuesIn(kTocCases),

@@ -8,6 +8,7 @@
 
 #include "DiscImageFixture.h"
 #include "NrgBytes.h"
+#include "TrackRows.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
 
@@ -15,18 +16,6 @@ namespace cdaudio::test {
 namespace {
 
 constexpr std::uint64_t kSector = kSectorBytes;
-
-struct Track {
-    int number;
-    bool audio;
-    int pregap, start, end;
-    bool operator==(const Track&) const = default;
-};
-
-void PrintTo(const Track& t, std::ostream* os) {
-    *os << "{" << t.number << (t.audio ? " audio " : " data ") << t.pregap << " " << t.start << " "
-        << t.end << "}";
-}
 
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -129,10 +118,7 @@ TEST_P(ValidNrg, TracksReadBitExact) {
     writeBytes(fixture.path(GetParam().fileName), image.file);
     OpenedSource opened = openDiscSource(fixture.path(GetParam().fileName).string());
     ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
-    std::vector<Track> got;
-    for (const TrackInfo& t : opened.toc.tracks)
-        got.push_back({t.number, t.audio, t.pregapLsn, t.startLsn, t.endLsn});
-    EXPECT_EQ(got, GetParam().expected);
+    EXPECT_EQ(tracksOf(opened.toc), GetParam().expected);
     const int sectors = static_cast<int>(image.audio.size() / kSector);
     Bytes read(image.audio.size() + kSector);
     ASSERT_EQ(opened.source->readAudio(0, sectors, read.data()), ReadStatus::Ok);

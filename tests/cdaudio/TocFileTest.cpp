@@ -9,6 +9,7 @@
 
 #include "DeviceHarness.h"
 #include "DiscImageFixture.h"
+#include "TrackRows.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
 
 namespace cdaudio::test {
@@ -17,18 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kSector = kSectorBytes;
-
-struct Track {
-    int number;
-    bool audio;
-    int pregap, start, end;
-    bool operator==(const Track&) const = default;
-};
-
-void PrintTo(const Track& t, std::ostream* os) {
-    *os << "{" << t.number << (t.audio ? " audio " : " data ") << t.pregap << " " << t.start << " "
-        << t.end << "}";
-}
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {
     return {bytes.begin() + static_cast<std::ptrdiff_t>(from),
@@ -170,10 +159,7 @@ TEST_P(ValidToc, TracksReadBitExact) {
     const Bytes expected = GetParam().write(fixture);
     OpenedSource opened = openDiscSource(fixture.path(GetParam().toc).string());
     ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
-    std::vector<Track> got;
-    for (const TrackInfo& t : opened.toc.tracks)
-        got.push_back({t.number, t.audio, t.pregapLsn, t.startLsn, t.endLsn});
-    EXPECT_EQ(got, GetParam().expected);
+    EXPECT_EQ(tracksOf(opened.toc), GetParam().expected);
     ASSERT_EQ(expected.size() % kSector, 0u);
     Bytes read(expected.size());
     ASSERT_EQ(opened.source->readAudio(0, static_cast<int>(expected.size() / kSector), read.data()),

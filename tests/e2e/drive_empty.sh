@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
 DISC="$(dirname "$PLAYER")/demo-disc"
-BOX='^Duvor Dored Rizur Player \(CD\)$'
 start_display
 start_sound
 use_virtual_drive "$2"
@@ -24,7 +23,7 @@ for control in play paws stop prev next play; do
     sleep 0.3
 done
 sleep 1.2
-window_exists "$BOX" && fail "a box for a button pressed on an empty drive"
+window_exists "$FAILURE_BOX" && fail "a box for a button pressed on an empty drive"
 kill -0 "$PLAYER_PID" || fail "the player ended on an empty drive"
 [ "$(display_shot)" = "$empty" ] || fail "the display of an empty drive changed"
 echo "ok: an empty drive shows -- --:-- and the buttons do nothing"

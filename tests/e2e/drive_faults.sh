@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
 DISC="$(dirname "$PLAYER")/demo-disc"
-BOX='^Duvor Dored Rizur Player \(CD\)$'
 start_display
 start_sound
 use_virtual_drive "$2"
@@ -54,6 +53,6 @@ ended=$(display_shot)
 record 1.5 "$E2E_TMP/after.raw"
 is_silent "$E2E_TMP/after.raw" || fail "sound after the play over the long scratch ended"
 [ "$(display_shot)" = "$ended" ] || fail "the display moves after the play ended"
-window_exists "$BOX" && fail "a box for the long scratch"
+window_exists "$FAILURE_BOX" && fail "a box for the long scratch"
 echo "ok: a long unreadable stretch ends the play quietly"
 quit_player

@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
 DISC="$(dirname "$PLAYER")/demo-disc"
-BOX='^Duvor Dored Rizur Player \(CD\)$'
 start_display
 start_sound
 use_virtual_drive "$2"
@@ -41,7 +40,7 @@ awk -v l="$late" 'BEGIN { exit !(l <= 0.5) }' || fail "the sound went on ${late}
 echo "ok: the sound stops ${late}s after the tray opens"
 sleep 1
 [ "$(display_shot)" = "$empty" ] || fail "the display does not go back to -- after the tray opened"
-window_exists "$BOX" && fail "a box after the tray opened"
+window_exists "$FAILURE_BOX" && fail "a box after the tray opened"
 echo "ok: the display shows -- again, and no box"
 
 vdrive_set "disc $MIXED"

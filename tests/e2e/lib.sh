@@ -62,6 +62,9 @@ wait_window() {
     return 1
 }
 
+# The handler failure box, captioned with the application's title.
+FAILURE_BOX='^Duvor Dored Rizur Player \(CD\)$'
+
 window_exists() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 # Prints how many visible windows are named by the regex $1.

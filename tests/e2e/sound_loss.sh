@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
 DISC="$(dirname "$PLAYER")/demo-disc"
-BOX='^Duvor Dored Rizur Player \(CD\)$'
 start_display
 start_sound
 start_player "$DISC/demo.cue"
@@ -14,12 +13,12 @@ at_start=$(label_shot time)
 # Waits for the one failure box, checks that it is alone, and closes it.
 expect_one_box() {
     local box
-    box=$(wait_window "$BOX" 10) || fail "no failure box after $1"
+    box=$(wait_window "$FAILURE_BOX" 10) || fail "no failure box after $1"
     sleep 1
-    [ "$(count_windows "$BOX")" = 1 ] || fail "more than one failure box after $1"
+    [ "$(count_windows "$FAILURE_BOX")" = 1 ] || fail "more than one failure box after $1"
     press "$box" Return
     sleep 0.5
-    window_exists "$BOX" && fail "the failure box stayed after OK"
+    window_exists "$FAILURE_BOX" && fail "the failure box stayed after OK"
     echo "ok: one failure box after $1"
 }
 
@@ -39,7 +38,7 @@ record 2 "$E2E_TMP/resumed.raw" 2
 sector=$(sector_of "$E2E_TMP/resumed.raw" "$DISC/demo.bin") || fail "no disc sound after PLAY"
 [ "$sector" -ge $((2 * 75)) ] || fail "PLAY started over at sector $sector"
 echo "ok: PLAY goes on where the sound stopped (sector $sector)"
-window_exists "$BOX" && fail "a failure box while the sound plays"
+window_exists "$FAILURE_BOX" && fail "a failure box while the sound plays"
 
 kill "$SOUND_PID"
 wait "$SOUND_PID" 2>/dev/null || true

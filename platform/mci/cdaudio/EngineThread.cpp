@@ -19,20 +19,22 @@ constexpr std::int64_t kChunkSectors = 8;
 constexpr std::int64_t kChunkFrames = kChunkSectors * kFramesPerSector;
 // Reads that may fail one after the other (each skipped as silence) before play gives up.
 constexpr int kMaxFailedReads = 10;
+// How often a drive is asked about its disc: while playing often enough that an opened tray
+// silences it within half a second, else often enough that a disc put in shows within one.
 constexpr auto kPlayingMediaCheck = 250ms;
 constexpr auto kIdleMediaCheck = 500ms;
 // How long the engine's thread sleeps when it has nothing to do: short enough to end a play
 // soon after its last frame is heard and to ask a drive about its disc on time.
 constexpr auto kPlayingWake = 100ms;
 constexpr auto kIdleWake = 250ms;
+// Sound read ahead before the output starts, so a slow first read is not heard as a gap.
+constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 
 // One read of sectors, owned by the read's job so an abandoned read writes nowhere else.
 struct SectorRead {
     ReadStatus status = ReadStatus::Error;
     std::vector<std::uint8_t> data;
 };
-// Sound read ahead before the output starts, so a slow first read is not heard as a gap.
-constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 
 }  // namespace
 

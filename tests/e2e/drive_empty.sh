@@ -28,10 +28,14 @@ kill -0 "$PLAYER_PID" || fail "the player ended on an empty drive"
 [ "$(display_shot)" = "$empty" ] || fail "the display of an empty drive changed"
 echo "ok: an empty drive shows -- --:-- and the buttons do nothing"
 
+put_in=$(date +%s%N)
 vdrive_set "disc $DISC/demo.cue"
 wait_display_change "$empty" 3 || fail "the disc put in was not noticed"
+shown=$((($(date +%s%N) - put_in) / 1000000))
 [ "$(display_shot)" = "$disc_at_start" ] || fail "the disc put in does not show 01 00:00"
-echo "ok: the disc put in is noticed and shows 01 00:00"
+# Noticed within 1.5 s, shown at the next of the display's once-a-second refreshes.
+[ "$shown" -le 2500 ] || fail "the disc put in showed after ${shown} ms"
+echo "ok: the disc put in is noticed and shows 01 00:00 after ${shown} ms"
 
 click_on play
 sleep 0.5

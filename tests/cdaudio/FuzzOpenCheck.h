@@ -1,13 +1,15 @@
 #pragma once
 // What the image fuzz targets assert about every open: it fails with a reason or succeeds with
-// a sound table of contents (tracks numbered upwards, laid end to end from LSN 0, each with its
-// pregap before its start) whose audio tracks read at both ends. A broken promise aborts, which
-// the fuzzer reports as a finding.
+// a sound table of contents (tracks numbered 1..N, laid end to end from LSN 0, each with its
+// pregap before its start) whose audio tracks read at their pregap and at both ends, and
+// nothing reads past the end. A broken promise aborts, which the fuzzer reports as a finding.
 
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 
+#include "DiscImageFixture.h"
 #include "platform/mci/cdaudio/DiscSource.h"
 
 namespace cdaudio::test {
@@ -25,14 +27,27 @@ inline void checkOpened(const OpenedSource& opened) {
         if (t.number != previousNumber + 1 || t.pregapLsn != previousEnd ||
             t.pregapLsn > t.startLsn || t.startLsn >= t.endLsn)
             abort();
-        if (t.audio && (opened.source->readAudio(t.startLsn, 1, sector) != ReadStatus::Ok ||
-                        opened.source->readAudio(t.endLsn - 1, 1, sector) != ReadStatus::Ok))
-            abort();
+        if (t.audio)
+            for (std::int32_t lsn : {t.pregapLsn, t.startLsn, t.endLsn - 1})
+                if (opened.source->readAudio(lsn, 1, sector) != ReadStatus::Ok) abort();
         previousNumber = t.number;
         previousEnd = t.endLsn;
     }
     if (!opened.toc.hasAudio()) abort();
     if (opened.source->readAudio(previousEnd, 1, sector) != ReadStatus::Error) abort();
+}
+
+// The folder of files a fuzz target's sheets name, written once by `write`. It is removed when
+// the fuzzer exits, which it does through exit() when its time is up; a crash leaves it for the
+// finding to be replayed in.
+inline const DiscImageFixture& fuzzImageFolder(void (*write)(DiscImageFixture&)) {
+    static DiscImageFixture* folder = nullptr;
+    if (folder == nullptr) {
+        folder = new DiscImageFixture;
+        write(*folder);
+        std::atexit([] { delete folder; });
+    }
+    return *folder;
 }
 
 }  // namespace cdaudio::test

@@ -17,35 +17,19 @@
 
 namespace {
 
-using cdaudio::test::DiscImageFixture;
-
-DiscImageFixture* fixture = nullptr;
-
-// The folder is removed when the fuzzer exits, which it does through exit() when its time is
-// up; a crash leaves it for the finding to be replayed in.
-void removeImages() {
-    delete fixture;
-}
-
-const DiscImageFixture& images() {
-    static DiscImageFixture* made = [] {
-        auto* f = new DiscImageFixture;
-        f->writeBin("disc.bin", 120, 1);
-        f->writeWave("a.wav", 20, 2);
-        f->writeBin("empty.bin", 0, 3);
-        mkfifo(f->path("data.fifo").c_str(), 0600);
-        std::filesystem::create_directory(f->path("sub"));
-        fixture = f;
-        std::atexit(removeImages);
-        return f;
-    }();
-    return *made;
+void writeImages(cdaudio::test::DiscImageFixture& f) {
+    f.writeBin("disc.bin", 120, 1);
+    f.writeWave("a.wav", 20, 2);
+    f.writeBin("empty.bin", 0, 3);
+    mkfifo(f.path("data.fifo").c_str(), 0600);
+    std::filesystem::create_directory(f.path("sub"));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    cdaudio::test::checkOpened(cdaudio::openTocText(text, images().path("fuzz.toc")));
+    cdaudio::test::checkOpened(
+        cdaudio::openTocText(text, cdaudio::test::fuzzImageFolder(writeImages).path("fuzz.toc")));
     return 0;
 }

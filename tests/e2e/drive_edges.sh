@@ -5,12 +5,8 @@
 # first second plays it again, and NEXT on the last audio track plays that track again: the
 # player never lands on a data track.
 source "$(dirname "$0")/lib.sh"
-PLAYER=$1
-DISC="$(dirname "$PLAYER")/demo-disc"
+start_drive_test "$@"
 BIN="$DISC/demo.bin"
-start_display
-start_sound
-use_virtual_drive "$2"
 MIXED=$(write_mixed_mode_disc "$E2E_TMP" "$BIN")
 
 # Checks that the recording $1 starts within $3 seconds after sector $2; $4 names the step.

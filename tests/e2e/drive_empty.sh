@@ -3,11 +3,7 @@
 # does nothing visible (no box, no crash), a disc put in is noticed and played bit-exact, the
 # drive is set to a steady audio speed, and Quit ends the player.
 source "$(dirname "$0")/lib.sh"
-PLAYER=$1
-DISC="$(dirname "$PLAYER")/demo-disc"
-start_display
-start_sound
-use_virtual_drive "$2"
+start_drive_test "$@"
 
 # What the display shows for the demo disc standing at its start, from its image.
 start_player "$DISC/demo.cue"

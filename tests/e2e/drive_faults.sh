@@ -3,11 +3,7 @@
 # the play goes on, with a bounded number of retries; a drive whose reads jitter still plays one
 # unbroken copy of the disc's sound; a long unreadable stretch ends the play quietly.
 source "$(dirname "$0")/lib.sh"
-PLAYER=$1
-DISC="$(dirname "$PLAYER")/demo-disc"
-start_display
-start_sound
-use_virtual_drive "$2"
+start_drive_test "$@"
 
 # Plays the disc in the drive from its start for $1 seconds into the recording $2.
 play_from_start() {

@@ -3,11 +3,7 @@
 # while the drive is busy, and Quit ends the player within a second instead of waiting for the
 # read in progress.
 source "$(dirname "$0")/lib.sh"
-PLAYER=$1
-DISC="$(dirname "$PLAYER")/demo-disc"
-start_display
-start_sound
-use_virtual_drive "$2"
+start_drive_test "$@"
 
 # What the display shows at the start of tracks 1 and 2, from the image.
 start_player "$DISC/demo.cue"

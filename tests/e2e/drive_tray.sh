@@ -3,11 +3,7 @@
 # opened while playing, the sound stops within half a second, the display goes back to "--"
 # and no box shows; closed on another disc, that disc plays.
 source "$(dirname "$0")/lib.sh"
-PLAYER=$1
-DISC="$(dirname "$PLAYER")/demo-disc"
-start_display
-start_sound
-use_virtual_drive "$2"
+start_drive_test "$@"
 MIXED=$(write_mixed_mode_disc "$E2E_TMP" "$DISC/demo.bin")
 
 vdrive_set "disc $DISC/demo.cue" "tray open"

@@ -134,6 +134,17 @@ use_virtual_drive() {
     vdrive_set
 }
 
+# The usual start of a test of the player on the virtual drive: $1 is the player, $2 the
+# drive's library. Sets PLAYER and DISC (the demo disc's folder) and starts the private display
+# and sound server.
+start_drive_test() {
+    PLAYER=$1
+    DISC="$(dirname "$PLAYER")/demo-disc"
+    start_display
+    start_sound
+    use_virtual_drive "$2"
+}
+
 # start_player, on the virtual drive.
 start_player_on_drive() { LD_PRELOAD="$VDRIVE_LIB" start_player "$@"; }
 

@@ -28,11 +28,12 @@ public:
     std::atomic<MediaState> state{MediaState::Present};
     std::atomic<bool> changed{false};
     std::atomic<int> tracks{3};
+    std::atomic<bool> readable{true};  // false: reads find no disc, whatever the checks say
 
     bool isDrive() const override { return true; }
     DiscToc readToc(SourceError&) override { return discOf(tracks); }
     ReadStatus readAudio(std::int32_t, int count, std::uint8_t* out) override {
-        if (state != MediaState::Present) return ReadStatus::NoMedia;
+        if (state != MediaState::Present || !readable) return ReadStatus::NoMedia;
         std::memset(out, 0, static_cast<std::size_t>(count) * kBytesPerSector);
         return ReadStatus::Ok;
     }
@@ -68,6 +69,20 @@ TEST_F(MediaChange, DiscTakenOutWhilePlayingFailsThePlayAndLeavesTheDeviceNotRea
     ASSERT_TRUE(harness.waitForNotice(1));
     EXPECT_EQ(harness.notices->codes[0], NotifyCode::Failure);
     EXPECT_EQ(engine->play({}, {}, {}), mci::error::DeviceNotReady);
+}
+
+// The disc went and another came between two checks: the drive's checks never saw it gone,
+// only the reads did. The disc is read afresh all the same.
+TEST_F(MediaChange, ADiscThatStoppedReadingIsReadAfresh) {
+    ASSERT_EQ(engine->play({}, {}, {}), 0u);
+    ASSERT_TRUE(clock->advance(2000));
+    drive->readable = false;
+    clock->advance(3 * 44100);
+    ASSERT_TRUE(waitForMode(DiscMode::NotReady));
+    drive->tracks = 5;
+    drive->readable = true;
+    ASSERT_TRUE(waitForMode(DiscMode::Stopped));
+    EXPECT_EQ(engine->state().toc->tracks.size(), 5u);
 }
 
 TEST_F(MediaChange, OpenTrayIsReportedAndANewDiscIsReadAfresh) {

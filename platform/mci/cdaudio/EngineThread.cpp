@@ -152,7 +152,11 @@ bool PlaybackEngine::readAhead(Lock& lock) {
 void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
                                std::int64_t count, const std::uint8_t* data) {
     if (!sessionActive_ || session_.id != id) return;
-    if (status == ReadStatus::NoMedia) return failSession(DiscMode::NotReady, mci::error::NoDisc);
+    if (status == ReadStatus::NoMedia) {
+        // Whatever disc comes next is read afresh, even if no check sees the change itself.
+        tocWanted_ = true;
+        return failSession(DiscMode::NotReady, mci::error::NoDisc);
+    }
     std::vector<std::int16_t> samples(static_cast<std::size_t>(count) * 2, 0);
     if (status == ReadStatus::Ok || status == ReadStatus::Patched) {
         const std::uint8_t* in = data + skip * 4;

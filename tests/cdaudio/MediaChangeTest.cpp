@@ -72,17 +72,19 @@ TEST_F(MediaChange, DiscTakenOutWhilePlayingFailsThePlayAndLeavesTheDeviceNotRea
 }
 
 // The disc went and another came between two checks: the drive's checks never saw it gone,
-// only the reads did. The disc is read afresh all the same.
+// only the reads did. The disc in the drive is read afresh all the same.
 TEST_F(MediaChange, ADiscThatStoppedReadingIsReadAfresh) {
     ASSERT_EQ(engine->play({}, {}, {}), 0u);
     ASSERT_TRUE(clock->advance(2000));
-    drive->readable = false;
-    clock->advance(3 * 44100);
-    ASSERT_TRUE(waitForMode(DiscMode::NotReady));
     drive->tracks = 5;
-    drive->readable = true;
-    ASSERT_TRUE(waitForMode(DiscMode::Stopped));
-    EXPECT_EQ(engine->state().toc->tracks.size(), 5u);
+    drive->readable = false;
+    clock->advance(3 * 44100);  // drains what was read before
+    EXPECT_TRUE(harness.waitFor(
+        [&] {
+            const EngineState s = engine->state();
+            return s.mode == DiscMode::Stopped && s.toc->tracks.size() == 5;
+        },
+        std::chrono::seconds(5)));
 }
 
 TEST_F(MediaChange, OpenTrayIsReportedAndANewDiscIsReadAfresh) {

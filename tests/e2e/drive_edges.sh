@@ -9,15 +9,6 @@ start_drive_test "$@"
 BIN="$DISC/demo.bin"
 MIXED=$(write_mixed_mode_disc "$E2E_TMP" "$BIN")
 
-# Checks that the recording $1 starts within $3 seconds after sector $2; $4 names the step.
-expect_from() {
-    local sector
-    sector=$(sector_of "$1" "$BIN") || fail "$4: the sound is not the disc's"
-    [ "$sector" -ge "$2" ] && [ "$sector" -le $(($2 + $3 * 75)) ] ||
-        fail "$4: sound from sector $sector, expected within $3 s after sector $2"
-    echo "ok: $4 (sector $sector)"
-}
-
 # check_edges NAME FIRST LAST START-COMMAND...: FIRST and LAST are the sectors where the first
 # and last audio tracks start.
 check_edges() {
@@ -27,7 +18,7 @@ check_edges() {
     click_on play
     sleep 0.5
     record 2 "$E2E_TMP/play.raw" 2
-    expect_from "$E2E_TMP/play.raw" "$first" 3 "$name: PLAY plays the first audio track"
+    expect_sound_from "$E2E_TMP/play.raw" "$BIN" "$first" 3 "$name: PLAY plays the first audio track"
 
     click_on stop
     click_on play
@@ -35,7 +26,7 @@ check_edges() {
     click_on prev
     sleep 0.5
     record 2 "$E2E_TMP/prev.raw" 2
-    expect_from "$E2E_TMP/prev.raw" "$first" 2 "$name: PREV at its start plays it again"
+    expect_sound_from "$E2E_TMP/prev.raw" "$BIN" "$first" 2 "$name: PREV at its start plays it again"
 
     for _ in 1 2 3; do
         click_on next
@@ -44,7 +35,7 @@ check_edges() {
     click_on next  # now on the last audio track
     sleep 0.5
     record 2 "$E2E_TMP/next.raw" 2
-    expect_from "$E2E_TMP/next.raw" "$last" 2 "$name: NEXT on the last audio track plays it again"
+    expect_sound_from "$E2E_TMP/next.raw" "$BIN" "$last" 2 "$name: NEXT on the last audio track plays it again"
 
     click_on quit
     wait_exit "$PLAYER_PID" 10

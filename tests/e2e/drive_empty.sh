@@ -36,9 +36,7 @@ echo "ok: the disc put in is noticed and shows 01 00:00 after ${shown} ms"
 click_on play
 sleep 0.5
 record 2 "$E2E_TMP/play.raw" 2
-sector=$(sector_of "$E2E_TMP/play.raw" "$DISC/demo.bin") || fail "the drive's sound is not the disc's"
-[ "$sector" -le $((4 * 75)) ] || fail "PLAY played from sector $sector, not the start of the disc"
-echo "ok: PLAY plays the disc bit-exact from its start (sector $sector)"
+expect_sound_from "$E2E_TMP/play.raw" "$DISC/demo.bin" 0 4 "PLAY plays the disc bit-exact from its start"
 
 grep -E '^(CDROM_SELECT_SPEED speed=4|SET_CD_SPEED read=70[56]) ' "$RIZUR_VDRIVE_LOG" >/dev/null ||
     fail "the drive was not set to 4x: $(grep -E 'SPEED' "$RIZUR_VDRIVE_LOG" | sort | uniq -c)"

@@ -44,11 +44,8 @@ wait_display_change "$empty" 3 || fail "the other disc was not noticed"
 click_on play
 sleep 0.5
 record 2 "$E2E_TMP/other.raw" 2
-sector=$(sector_of "$E2E_TMP/other.raw" "$DISC/demo.bin") || fail "the other disc's sound is not its PCM"
-first_audio=$((17 * 75 + 30))
-[ "$sector" -ge "$first_audio" ] && [ "$sector" -le $((first_audio + 4 * 75)) ] ||
-    fail "the other disc played from sector $sector, not its first audio track ($first_audio)"
-echo "ok: another disc put in plays from its first audio track (sector $sector)"
+expect_sound_from "$E2E_TMP/other.raw" "$DISC/demo.bin" $((17 * 75 + 30)) 4 \
+    "another disc put in plays from its first audio track"
 
 click_on quit
 wait_exit "$PLAYER_PID" 10

@@ -215,6 +215,17 @@ sector_of() {
     echo $((offset / 2352))
 }
 
+# expect_sound_from REC IMAGE SECTOR SECONDS WHAT: checks that the recording REC is the image's
+# PCM, starting at most SECONDS after SECTOR; WHAT names the step. Sets LAST_SECTOR.
+expect_sound_from() {
+    local sector
+    sector=$(sector_of "$1" "$2") || fail "$5: the sound is not the disc's PCM"
+    [ "$sector" -ge "$3" ] && [ "$sector" -le $(($3 + $4 * 75)) ] ||
+        fail "$5: sound from sector $sector, expected within $4 s after sector $3"
+    echo "ok: $5 (sector $sector)"
+    LAST_SECTOR=$sector
+}
+
 is_silent() { python3 "$E2E_TOOLS/pcm.py" silent "$1"; }
 
 # Prints the first sector (INDEX 01) of each track of the cue sheet $1, one a line.

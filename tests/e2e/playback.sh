@@ -11,14 +11,7 @@ start_sound
 start_player "$DISC/demo.cue"
 
 # Checks that the recording $1 comes from track $2, at most $3 seconds after that track's start.
-expect_track() {
-    local sector
-    sector=$(sector_of "$1" "$BIN") || fail "$4: the sound is not the image's PCM"
-    [ "$sector" -ge "${START[$2 - 1]}" ] && [ "$sector" -le $((START[$2 - 1] + $3 * 75)) ] ||
-        fail "$4: sound from sector $sector, expected track $2 within $3 s of its start"
-    echo "ok: $4 (sector $sector)"
-    LAST_SECTOR=$sector
-}
+expect_track() { expect_sound_from "$1" "$BIN" "${START[$2 - 1]}" "$3" "$4"; }
 
 stopped_track=$(label_shot track)
 stopped_time=$(label_shot time)

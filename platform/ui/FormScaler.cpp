@@ -1,6 +1,6 @@
 #include "platform/ui/FormScaler.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -20,6 +20,13 @@ int FormScaler::screenDensity() {
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
 }
 
+// The line height to the nearest pixel. The integer metrics round ascent and descent apart, so
+// their sum falls behind the font as it grows (25 for a 22-pixel face whose height is 25.6),
+// and a window scaled by it would be too small for its own texts.
+int FormScaler::textHeight(const QFont& font) {
+    return static_cast<int>(std::lround(QFontMetricsF(font).height()));
+}
+
 void FormScaler::run() {
     const int density = screenDensity();
     TFont& font = form_.Font();
@@ -28,7 +35,7 @@ void FormScaler::run() {
     form_.SetPixelsPerInch(density);
 
     const QFont qfont = font.toQFont();
-    const int measured = measure_ ? measure_(qfont) : QFontMetrics(qfont).height();
+    const int measured = measure_ ? measure_(qfont) : textHeight(qfont);
     const int design = form_.TextHeight();
     if (measured == design || design <= 0) return;
     for (TControl* control : form_.Controls()) scaleControl(*control, measured, design, density);

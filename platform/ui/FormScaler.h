@@ -21,6 +21,8 @@ public:
 
     // value * numerator / denominator, rounded to the nearest integer, halves away from zero.
     static int mulDivRound(int value, int numerator, int denominator);
+    // The height in pixels of a line of text in `font`, as this system draws it.
+    static int textHeight(const QFont& font);
     // Logical pixels per inch of the primary screen, vertically.
     static int screenDensity();
 

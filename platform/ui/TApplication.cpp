@@ -6,6 +6,7 @@
 #include "platform/ui/FailureReports.h"
 #include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ToolkitScaling.h"
 #include "platform/ui/builder/FormLoader.h"
 
 TApplication* Application = nullptr;
@@ -19,8 +20,9 @@ char kProgramName[] = "rizur-player";
 // even a platform plugin that listens on a network port. The player reads no option, so the
 // toolkit sees only the program's name and the user's arguments stay the program's.
 TApplication::TApplication(int argc, char** argv)
-    : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr},
-      qt_(std::make_unique<QApplication>(qtArgc_, qtArgv_)) {
+    : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr} {
+    keepToolkitFromScaling();
+    qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
     Application = this;
     // The desktop finds the task-list name and icon through the desktop entry of this name.
     QApplication::setApplicationName("rizur-player");

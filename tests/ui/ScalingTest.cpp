@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "UiTestSupport.h"
+#include "platform/ui/FaceSubstitutes.h"
 #include "platform/ui/FormScaler.h"
 #include "platform/ui/TButton.h"
 #include "platform/ui/TImage.h"
@@ -48,6 +49,19 @@ TEST(ScalingTest, DesignTextHeightScalesNothing) {
 TEST(ScalingTest, InstalledWindowFontNeedsNoScaling) {
     const auto form = loadPlayerForm();
     EXPECT_EQ(form->Widget()->size(), QSize(391, 267));
+}
+
+// The window font converted to 120, 144 and 192 dpi (-14, -17, -22 px): the measured height
+// keeps pace with the font, so a doubled font doubles the window (26, not the 25 that the
+// separately rounded ascent and descent add up to) and texts keep their room.
+TEST(ScalingTest, InstalledWindowFontHeightFollowsItsPixelSize) {
+    installFaceSubstitutes();
+    const std::vector<std::pair<int, int>> pixelSizeToHeight{{11, 13}, {14, 16}, {17, 20}, {22, 26}};
+    for (const auto& [pixelSize, height] : pixelSizeToHeight) {
+        QFont font("MS Sans Serif");
+        font.setPixelSize(pixelSize);
+        EXPECT_EQ(FormScaler::textHeight(font), height) << pixelSize << " px";
+    }
 }
 
 TEST(ScalingTest, RoundingIsToNearestWithHalvesAwayFromZero) {

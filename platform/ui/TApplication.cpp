@@ -4,9 +4,10 @@
 #include <QWidget>
 
 #include "platform/ui/FailureReports.h"
-#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/ToolkitScaling.h"
+#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/builder/FormLoader.h"
 
 TApplication* Application = nullptr;
@@ -23,6 +24,7 @@ TApplication::TApplication(int argc, char** argv)
     : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr} {
     keepToolkitFromScaling();
     qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    sessionEnd_ = std::make_unique<SessionEndSignals>([this] { Terminate(); });
     Application = this;
     // The desktop finds the task-list name and icon through the desktop entry of this name.
     QApplication::setApplicationName("rizur-player");

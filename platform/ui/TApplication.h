@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/FontConfigWarmUp.h"
+#include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/base/TComponent.h"
 
@@ -51,6 +52,8 @@ private:
     int qtArgc_ = 1;
     char* qtArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
+    // The end of the session (SIGTERM and its kin) takes the closing path of Terminate().
+    std::unique_ptr<SessionEndSignals> sessionEnd_;
     TForm* mainForm_ = nullptr;
 };
 

@@ -100,7 +100,8 @@ E2E_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tools"
 # Starts the player with the given arguments in the background; sets PLAYER_PID, WIN (the
 # player window) and CX, CY (the screen position of its client area's top-left corner).
 start_player() {
-    "$PLAYER" "$@" >>"$E2E_TMP/player.log" 2>&1 &
+    # As a desktop starts it: a shell's background job would have SIGINT ignored.
+    env --default-signal=INT "$PLAYER" "$@" >>"$E2E_TMP/player.log" 2>&1 &
     PLAYER_PID=$!
     WIN=$(wait_window '^Duvor Dored$' 15) || fail "the player window did not show"
     local geometry

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Ending the player while the demo disc plays: the Quit button, the window manager's close and
-# the window's destruction by another program each end it with exit code 0, and the sound
-# stops with it.
+# Ending the player while the demo disc plays: the Quit button, the window manager's close, the
+# window's destruction by another program and the signals that end a session each end it with
+# exit code 0, and the sound stops with it.
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
 DISC="$(dirname "$PLAYER")/demo-disc"
@@ -40,3 +40,11 @@ expect_clean_end "the window manager's close"
 start_playing
 xdotool windowclose "$WIN"
 expect_clean_end "the window destroyed by another program"
+
+# The end of the session: a desktop that logs off sends SIGTERM, a closing terminal SIGHUP,
+# Ctrl+C SIGINT. Each ends the player through its normal clean-up.
+for signal in TERM HUP INT; do
+    start_playing
+    kill -s "$signal" "$PLAYER_PID"
+    expect_clean_end "SIG$signal"
+done

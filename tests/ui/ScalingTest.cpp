@@ -56,7 +56,8 @@ TEST(ScalingTest, InstalledWindowFontNeedsNoScaling) {
 // separately rounded ascent and descent add up to) and texts keep their room.
 TEST(ScalingTest, InstalledWindowFontHeightFollowsItsPixelSize) {
     installFaceSubstitutes();
-    const std::vector<std::pair<int, int>> pixelSizeToHeight{{11, 13}, {14, 16}, {17, 20}, {22, 26}};
+    const std::vector<std::pair<int, int>> pixelSizeToHeight{
+        {11, 13}, {14, 16}, {17, 20}, {22, 26}};
     for (const auto& [pixelSize, height] : pixelSizeToHeight) {
         QFont font("MS Sans Serif");
         font.setPixelSize(pixelSize);

@@ -1,0 +1,69 @@
+#include "platform/ui/SessionEndSignals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+constexpr std::array kSessionEndSignals{SIGTERM, SIGINT, SIGHUP};
+
+// The write end of the pipe, for the handler; -1 while no handler is installed.
+volatile std::sig_atomic_t wakeFd = -1;
+
+void setDisposition(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+bool startedIgnored(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// Only async-signal-safe calls: the first signal wakes the GUI thread, and every handler goes
+// back to the default so that a second signal ends the program even if the clean-up hangs.
+extern "C" void onSessionEndSignal(int signal) {
+    const int savedErrno = errno;
+    for (int each : kSessionEndSignals)
+        if (!startedIgnored(each)) setDisposition(each, SIG_DFL);
+    const char byte = static_cast<char>(signal);
+    if (wakeFd >= 0) [[maybe_unused]]
+        auto written = write(wakeFd, &byte, 1);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+SessionEndSignals::SessionEndSignals(std::function<void()> onSessionEnd)
+    : onSessionEnd_(std::move(onSessionEnd)) {
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the default dispositions remain
+    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onSignalled(); });
+    wakeFd = pipe_[1];
+    for (int signal : kSessionEndSignals)
+        if (!startedIgnored(signal)) setDisposition(signal, onSessionEndSignal);
+}
+
+SessionEndSignals::~SessionEndSignals() {
+    for (int signal : kSessionEndSignals)
+        if (!startedIgnored(signal)) setDisposition(signal, SIG_DFL);
+    wakeFd = -1;
+    notifier_.reset();
+    for (int fd : pipe_)
+        if (fd >= 0) close(fd);
+}
+
+void SessionEndSignals::onSignalled() {
+    char drained[16];
+    while (read(pipe_[0], drained, sizeof drained) > 0) {
+    }
+    if (onSessionEnd_) onSessionEnd_();
+}

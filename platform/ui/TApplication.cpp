@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/ToolkitScaling.h"
+#include "platform/ui/ToolkitStartGuard.h"
 #include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/builder/FormLoader.h"
 
@@ -23,7 +24,10 @@ char kProgramName[] = "rizur-player";
 TApplication::TApplication(int argc, char** argv)
     : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr} {
     keepToolkitFromScaling();
-    qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    {
+        const ToolkitStartGuard guard(kProgramName);
+        qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    }
     sessionEnd_ = std::make_unique<SessionEndSignals>([this] { Terminate(); });
     Application = this;
     // The desktop finds the task-list name and icon through the desktop entry of this name.

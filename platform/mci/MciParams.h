@@ -55,7 +55,14 @@ struct GetDevCapsParams {  // Command::GetDevCaps
     DevCapsItem item = DevCapsItem::HasVideo;
 };
 
+struct WhereParams {  // Command::Where: where a device with video shows its picture
+    Callback callback;
+    // out: the rectangle (with flag::WhereSource, the source's own size at 0, 0)
+    std::int32_t left = 0, top = 0;
+    std::uint32_t width = 0, height = 0;
+};
+
 using ParamBlock = std::variant<OpenParams, GenericParams, PlayParams, SeekParams, StatusParams,
-                                SetParams, GetDevCapsParams>;
+                                SetParams, GetDevCapsParams, WhereParams>;
 
 }  // namespace mci

@@ -21,6 +21,7 @@ enum class Command : std::uint8_t {
     Status,
     Set,
     GetDevCaps,
+    Where,
 };
 
 // Bit flags of a command. Not every flag applies to every command.
@@ -39,6 +40,7 @@ inline constexpr std::uint32_t StatusItem = 1u << 14;
 inline constexpr std::uint32_t Track = 1u << 15;  // StatusParams::track is valid
 inline constexpr std::uint32_t SetTimeFormat = 1u << 16;
 inline constexpr std::uint32_t GetDevCapsItem = 1u << 17;
+inline constexpr std::uint32_t WhereSource = 1u << 18;  // Where: the video source's rectangle
 }  // namespace flag
 using Flags = std::uint32_t;
 

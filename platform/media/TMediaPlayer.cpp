@@ -94,6 +94,10 @@ void TMediaPlayer::queryCapabilities() {
         const bool capable = error_ == 0 && static_cast<std::uint8_t>(answer) != 0;
         if (item == mci::DevCapsItem::HasVideo) hasVideo_ = capable;
     }
+    // The size of the video source, for a display window the component never has; a device
+    // without video refuses the query, and that answer is as good as any.
+    mci::ParamBlock where = mci::WhereParams{};
+    error_ = send(mci::Command::Where, mci::flag::Wait | mci::flag::WhereSource, where);
 }
 
 void TMediaPlayer::Close() {

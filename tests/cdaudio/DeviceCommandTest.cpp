@@ -119,6 +119,9 @@ TEST_F(DeviceCommands, RefusedCommandsSayWhy) {
         {"status of a missing track", Command::Status, mci::flag::StatusItem | mci::flag::Track,
          mci::StatusParams{.item = StatusItem::Position, .track = 7}, mci::error::OutOfRange,
          "The position lies outside the disc"},
+        {"the video source's size", Command::Where, mci::flag::WhereSource, mci::WhereParams{},
+         mci::error::UnrecognizedCommand,
+         "The device does not know this command: the device has no video"},
         {"wrong parameter block", Command::Play, 0, mci::SeekParams{}, mci::error::MissingParameter,
          "The command lacks a parameter it needs: the parameter block does not fit the command"},
     };

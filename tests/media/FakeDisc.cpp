@@ -29,6 +29,7 @@ mci::ErrorCode FakeDisc::answer(mci::Command command, mci::Flags flags, mci::Par
         caps->returnValue = it == capabilities.end() ? 0 : it->second;
         return 0;
     }
+    if (command == Command::Where) return mci::error::UnrecognizedCommand;  // no video
     if (command == Command::Set) {
         auto* set = std::get_if<mci::SetParams>(&params);
         if (!set) return mci::error::MissingParameter;

@@ -19,11 +19,12 @@ TEST_F(MediaOpenTest, OpenSendsOpenThenItsOwnQueriesThenTmsfAndMode) {
 
     EXPECT_THAT(
         fake.log(),
-        ElementsAre(
-            "Open Wait|OpenType|OpenShareable type=CDAudio", "Status Wait|StatusItem Length",
-            "GetDevCaps Wait|GetDevCapsItem CanEject", "GetDevCaps Wait|GetDevCapsItem CanPlay",
-            "GetDevCaps Wait|GetDevCapsItem CanRecord", "GetDevCaps Wait|GetDevCapsItem HasVideo",
-            "Set Notify|SetTimeFormat format=10", "Status Wait|StatusItem Mode"));
+        ElementsAre("Open Wait|OpenType|OpenShareable type=CDAudio",
+                    "Status Wait|StatusItem Length", "GetDevCaps Wait|GetDevCapsItem CanEject",
+                    "GetDevCaps Wait|GetDevCapsItem CanPlay",
+                    "GetDevCaps Wait|GetDevCapsItem CanRecord",
+                    "GetDevCaps Wait|GetDevCapsItem HasVideo", "Where Wait|WhereSource",
+                    "Set Notify|SetTimeFormat format=10", "Status Wait|StatusItem Mode"));
     EXPECT_TRUE(player->IsOpen());
     EXPECT_NE(player->DeviceID(), 0u);
     EXPECT_EQ(fake.commands().front().device, 0u);
@@ -57,9 +58,9 @@ TEST_P(MediaOpenVariantTest, OpenRequestFollowsTheProperties) {
 }
 
 const std::string kQueries[] = {
-    "Status Wait|StatusItem Length", "GetDevCaps Wait|GetDevCapsItem CanEject",
-    "GetDevCaps Wait|GetDevCapsItem CanPlay", "GetDevCaps Wait|GetDevCapsItem CanRecord",
-    "GetDevCaps Wait|GetDevCapsItem HasVideo"};
+    "Status Wait|StatusItem Length",           "GetDevCaps Wait|GetDevCapsItem CanEject",
+    "GetDevCaps Wait|GetDevCapsItem CanPlay",  "GetDevCaps Wait|GetDevCapsItem CanRecord",
+    "GetDevCaps Wait|GetDevCapsItem HasVideo", "Where Wait|WhereSource"};
 
 std::vector<std::string> openSequence(std::string open, bool setsTmsf) {
     std::vector<std::string> lines{std::move(open)};

@@ -29,10 +29,11 @@ constexpr std::array kFlagNames{
     FlagName{mci::flag::Track, "Track"},
     FlagName{mci::flag::SetTimeFormat, "SetTimeFormat"},
     FlagName{mci::flag::GetDevCapsItem, "GetDevCapsItem"},
+    FlagName{mci::flag::WhereSource, "WhereSource"},
 };
 
-constexpr std::array kCommandNames{"Open", "Close", "Play",   "Pause", "Resume",
-                                   "Stop", "Seek",  "Status", "Set",   "GetDevCaps"};
+constexpr std::array kCommandNames{"Open", "Close",  "Play", "Pause",      "Resume", "Stop",
+                                   "Seek", "Status", "Set",  "GetDevCaps", "Where"};
 
 constexpr std::array kStatusNames{"?",           "Length",       "Position",   "NumberOfTracks",
                                   "Mode",        "MediaPresent", "TimeFormat", "Ready",

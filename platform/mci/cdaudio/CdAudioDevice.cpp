@@ -86,6 +86,9 @@ mci::ErrorCode CdAudioDevice::dispatch(mci::Command command, mci::Flags flags,
             // posts Aborted for a play still running and stops its threads.
             if (generic) return mci::error::None;
             break;
+        case Command::Where:
+            // A CD has sound only: there is no picture to place.
+            return fail(mci::error::UnrecognizedCommand, "the device has no video");
         case Command::Open:
             return fail(mci::error::UnrecognizedCommand, "the device is open already");
     }

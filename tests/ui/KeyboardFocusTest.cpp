@@ -1,5 +1,6 @@
 // The keyboard on the player window: the focus starts on Button1 and moves between the two
-// push buttons; Enter and Space press the focused one; Escape does nothing.
+// push buttons; Enter and Space press the focused one, Enter with Shift, Ctrl or Alt does not;
+// Escape does nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -69,6 +70,25 @@ TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedButton) {
     press(Qt::Key_Space);
     EXPECT_EQ(form->calls,
               (std::vector<std::string>{"Button1Click", "Button2Click", "Button2Click"}));
+}
+
+TEST_F(KeyboardFocusTest, EnterWithShiftCtrlOrAltPressesNothing) {
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Return, Qt::ControlModifier},
+        {Qt::Key_Return, Qt::AltModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::AltModifier},
+    };
+    for (TButton* focused : {button1, button2}) {
+        focused->Widget()->setFocus();
+        for (const auto& [key, modifiers] : keys) press(key, modifiers);
+    }
+    EXPECT_TRUE(form->calls.empty());
+    // The keypad's Enter alone still presses the focused button.
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->calls, std::vector<std::string>{"Button2Click"});
 }
 
 TEST_F(KeyboardFocusTest, EscapeDoesNothing) {

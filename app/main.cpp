@@ -1,27 +1,34 @@
-// Entry point: builds the player window, runs the message loop, and reports a failed start-up.
+// Entry point: reads the command line, builds the player window, runs the message loop, and
+// reports a failed start-up.
 //
-// Usage: rizur-player [DRIVE-OR-IMAGE]
+// Usage: rizur-player [DRIVE-OR-IMAGE]   (see CommandLine.h)
 // With no argument the player opens the default CD drive; with one, it opens the drive or
 // disc image (cue sheet, TOC or NRG file) that the argument names.
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <exception>
 #include <string>
 
-#include "app/StartupFailure.h"
+#include "app/CommandLine.h"
 #include "app/Registration.h"
+#include "app/StartupFailure.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/ui/TApplication.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Exit codes besides 0 (ended normally) and 1 (the start failed).
+constexpr int kUsageError = 2;
+
+int runPlayer(int argc, char** argv, const std::string& element) {
     TApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(RIZUR_VERSION);
     registerComponentClasses();
     registerDeviceDrivers();
 
-    const std::string element = argc > 1 ? argv[1] : "";
     Application->OnFormRead = [&element](TForm& form) {
         if (auto* player = dynamic_cast<TForm1*>(&form); player && player->MediaPlayer1)
             player->MediaPlayer1->FileName = element;
@@ -37,4 +44,25 @@ int main(int argc, char** argv) {
     }
     Application->Run();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.action) {
+        case CommandLine::Action::ShowHelp:
+            std::fputs(usageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::ShowVersion:
+            std::printf("rizur-player %s\n", RIZUR_VERSION);
+            return 0;
+        case CommandLine::Action::UsageError:
+            std::fprintf(stderr, "rizur-player: %s\nTry 'rizur-player --help'.\n",
+                         line.error.c_str());
+            return kUsageError;
+        case CommandLine::Action::Run:
+            break;
+    }
+    return runPlayer(argc, argv, line.element);
 }

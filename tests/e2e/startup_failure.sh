@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # A disc that cannot be opened: the start-up failure box shows, the player window never does,
-# and after OK the program ends with exit code 1. Options meant for the toolkit are no
-# exception: they are the player's argument, not the toolkit's.
+# and after OK the program ends with exit code 1.
 source "$(dirname "$0")/lib.sh"
 player=$1
 start_display
@@ -23,8 +22,3 @@ check_failed_start "$E2E_TMP/no-such-disc.cue"
 if ! has_drive; then
     check_failed_start   # no drive on this machine
 fi
-
-# The toolkit takes no options from the command line: "-platform vnc:port=5977" would serve the
-# window on a network port instead of the display. The player reads the first argument as its
-# disc, finds no such file, and says so on the display.
-check_failed_start -platform vnc:port=5977 "$(dirname "$player")/demo-disc/demo.cue"

@@ -1,0 +1,49 @@
+#include "app/CommandLine.h"
+
+#include <string_view>
+
+namespace {
+
+CommandLine usageError(std::string what) {
+    return {CommandLine::Action::UsageError, {}, std::move(what)};
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    bool optionsEnded = false;
+    bool elementGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!optionsEnded && argument.size() > 0 && argument.front() == '-') {
+            if (argument == "--") {
+                optionsEnded = true;
+            } else if (argument == "--help") {
+                return {CommandLine::Action::ShowHelp, {}, {}};
+            } else if (argument == "--version") {
+                return {CommandLine::Action::ShowVersion, {}, {}};
+            } else {
+                return usageError("unknown option '" + std::string(argument) + "'");
+            }
+            continue;
+        }
+        if (elementGiven) return usageError("only one drive or disc image can be played");
+        line.element = argument;
+        elementGiven = true;
+    }
+    return line;
+}
+
+std::string usageText() {
+    return "Usage: rizur-player [DRIVE-OR-IMAGE]\n"
+           "Plays an audio CD in a small window.\n"
+           "\n"
+           "DRIVE-OR-IMAGE is a CD drive (such as /dev/sr0) or a disc image: a cue sheet, a\n"
+           "cdrdao TOC file or an NRG image. Without it the player opens the default CD drive,\n"
+           "and waits there for a disc when the drive is empty.\n"
+           "\n"
+           "  --help     print this help and end\n"
+           "  --version  print the version and end\n"
+           "  --         end of the options: a path that begins with '-' may follow\n";
+}

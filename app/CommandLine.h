@@ -1,0 +1,18 @@
+#pragma once
+// The player's command line: one optional drive or disc image, and the two options every
+// desktop program answers, --help and --version. "--" ends the options, so that a path that
+// begins with "-" can still be named.
+
+#include <string>
+
+struct CommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, UsageError };
+    Action action = Action::Run;
+    std::string element;  // the drive or image to open; empty for the default drive
+    std::string error;    // what is wrong, for UsageError
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The text that --help prints.
+std::string usageText();

@@ -1,0 +1,72 @@
+// The command line: one optional drive or image, --help, --version, and "--" before a path
+// that begins with "-"; anything else that looks like an option is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Row {
+    const char* name;
+    std::vector<const char*> arguments;  // after the program's name
+    Action action;
+    std::string element;
+    std::string error;
+};
+
+const Row kRows[] = {
+    {"Nothing", {}, Action::Run, "", ""},
+    {"OneImage", {"album.cue"}, Action::Run, "album.cue", ""},
+    {"OneDrive", {"/dev/sr1"}, Action::Run, "/dev/sr1", ""},
+    {"Help", {"--help"}, Action::ShowHelp, "", ""},
+    {"HelpBeforeAnImage", {"--help", "album.cue"}, Action::ShowHelp, "", ""},
+    {"HelpAfterAnImage", {"album.cue", "--help"}, Action::ShowHelp, "", ""},
+    {"Version", {"--version"}, Action::ShowVersion, "", ""},
+    {"DashedPathAfterTheEnd", {"--", "-album.cue"}, Action::Run, "-album.cue", ""},
+    {"HelpAfterTheEndIsAPath", {"--", "--help"}, Action::Run, "--help", ""},
+    {"DashedPathWithAFolder", {"./-album.cue"}, Action::Run, "./-album.cue", ""},
+    {"ToolkitOption", {"-platform", "vnc"}, Action::UsageError, "", "unknown option '-platform'"},
+    {"UnknownLongOption",
+     {"--fullscreen"},
+     Action::UsageError,
+     "",
+     "unknown option '--fullscreen'"},
+    {"LoneDash", {"-"}, Action::UsageError, "", "unknown option '-'"},
+    {"TwoImages",
+     {"a.cue", "b.cue"},
+     Action::UsageError,
+     "",
+     "only one drive or disc image can be played"},
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandLineTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(CommandLineTest, IsReadAsTheUserMeantIt) {
+    const Row& row = GetParam();
+    std::vector<const char*> argv{"rizur-player"};
+    argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+    const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.action, row.action);
+    EXPECT_EQ(line.element, row.element);
+    EXPECT_EQ(line.error, row.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, ::testing::ValuesIn(kRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CommandLineUsage, NamesTheArgumentAndWhatHappensWithoutIt) {
+    const std::string text = usageText();
+    EXPECT_EQ(text.rfind("Usage: rizur-player [DRIVE-OR-IMAGE]\n", 0), 0u);
+    EXPECT_NE(text.find("Without it the player opens the default CD drive"), std::string::npos);
+}
+
+}  // namespace

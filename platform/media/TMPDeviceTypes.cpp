@@ -35,13 +35,6 @@ std::string_view mciDeviceTypeName(TMPDeviceTypes type) {
     return it == kNames.end() ? std::string_view{} : it->mci;
 }
 
-std::optional<TMPDeviceTypes> deviceTypeFromName(std::string_view name) {
-    auto it = std::find_if(kNames.begin(), kNames.end(),
-                           [name](const Names& n) { return n.stored == name; });
-    if (it == kNames.end()) return std::nullopt;
-    return it->type;
-}
-
 std::vector<std::pair<std::string, TMPDeviceTypes>> storedDeviceTypeNames() {
     std::vector<std::pair<std::string, TMPDeviceTypes>> names;
     for (const Names& n : kNames) names.emplace_back(n.stored, n.type);

@@ -134,7 +134,6 @@ void TMediaPlayer::Play() {
 void TMediaPlayer::Pause() {
     checkOpen();
     if (Mode() == mpPlaying) {
-        checkOpen();
         mci::ParamBlock block = mci::GenericParams{};
         error_ = send(mci::Command::Pause, mci::flag::Wait, block);
     } else if (Mode() == mpPaused) {

@@ -7,6 +7,12 @@
 // device ("No MCI device open") and a rejected open request raise EMCIDeviceError. Commands
 // that ask for a completion notice name the component's own receiver, which lives as long as
 // the component. Everything runs on the GUI thread.
+//
+// The queries each operation sends are part of its behaviour: a device (and the tests, in
+// tests/media/MediaTrackStepTest.cpp, MediaTransportTest.cpp and MediaOpenCloseTest.cpp) sees
+// each one. So Next and Previous ask for Position() again where its value is already at hand,
+// and Pause, on a disc that is not playing, asks for the mode a second time: that is the
+// sequence the device receives, on purpose.
 
 #include <cstdint>
 #include <memory>

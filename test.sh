@@ -5,9 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh default
-# Real-time playback into the sound server is compared bit for bit: it runs alone, so another
-# test's load cannot put a gap into the sound.
-realtime='RealOutput\.PlaysTheImageBitExact'
-ctest --preset default -j2 -E "$realtime"
-ctest --preset default -R "$realtime"
+# The real-time test (label "realtime", see tests/CMakeLists.txt) runs alone, after the rest.
+ctest --preset default -j2 -LE realtime
+ctest --preset default -L realtime
 tools/fuzz.sh "${RIZUR_FUZZ_SECONDS:-30}"

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox xdg-utils strace python3
   pulseaudio pulseaudio-utils libasound2-plugins
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
   libxcb1-dev libxcb-damage0-dev
 )

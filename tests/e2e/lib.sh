@@ -123,6 +123,19 @@ wait_display_change() {
     return 1
 }
 
+# The usual start of a test of the player on the demo disc image: $1 is the player. Sets PLAYER,
+# DISC (the demo disc's folder), BIN (its image) and START (the first sector of each track),
+# starts the private display and sound server, and starts the player on the disc.
+start_demo_disc_test() {
+    PLAYER=$1
+    DISC="$(dirname "$PLAYER")/demo-disc"
+    BIN="$DISC/demo.bin"
+    mapfile -t START < <(track_starts "$DISC/demo.cue")
+    start_display
+    start_sound
+    start_player "$DISC/demo.cue"
+}
+
 # The virtual CD drive (tests/vdrive/VirtualDrive.h), preloaded into the player only: an empty
 # drive at /dev/cdrom, tray closed, until vdrive_set puts a disc in. $1 is the library. The
 # drive's log of every command it received is $RIZUR_VDRIVE_LOG.

@@ -4,14 +4,8 @@
 # then started again). Afterwards the window still answers and its track number matches the
 # track that is heard. Usage: monkey.sh PLAYER [SECONDS]
 source "$(dirname "$0")/lib.sh"
-PLAYER=$1
 DURATION=${2:-60}
-DISC="$(dirname "$PLAYER")/demo-disc"
-BIN="$DISC/demo.bin"
-mapfile -t START < <(track_starts "$DISC/demo.cue")
-start_display
-start_sound
-start_player "$DISC/demo.cue"
+start_demo_disc_test "$1"
 
 # The track number's look for tracks 1 to 3, taken on the stopped disc.
 declare -A TRACK_LOOK

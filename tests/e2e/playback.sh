@@ -2,13 +2,7 @@
 # Playback of the demo disc through a private sound server: what comes out of the server is
 # the image's own PCM, and the display follows PLAY, PAWS, STOP, NEXT and PREV.
 source "$(dirname "$0")/lib.sh"
-PLAYER=$1
-DISC="$(dirname "$PLAYER")/demo-disc"
-BIN="$DISC/demo.bin"
-mapfile -t START < <(track_starts "$DISC/demo.cue")
-start_display
-start_sound
-start_player "$DISC/demo.cue"
+start_demo_disc_test "$1"
 
 # Checks that the recording $1 comes from track $2, at most $3 seconds after that track's start.
 expect_track() { expect_sound_from "$1" "$BIN" "${START[$2 - 1]}" "$3" "$4"; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -44,10 +45,6 @@ const Row kRows[] = {
      "only one drive or disc image can be played"},
 };
 
-void PrintTo(const Row& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class CommandLineTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(CommandLineTest, IsReadAsTheUserMeantIt) {
@@ -60,8 +57,7 @@ TEST_P(CommandLineTest, IsReadAsTheUserMeantIt) {
     EXPECT_EQ(line.error, row.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, ::testing::ValuesIn(kRows),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, ::testing::ValuesIn(kRows), RowName{});
 
 TEST(CommandLineUsage, NamesTheArgumentAndWhatHappensWithoutIt) {
     const std::string text = usageText();

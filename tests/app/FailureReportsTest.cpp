@@ -5,10 +5,12 @@
 
 #include "platform/ui/FailureReports.h"
 #include "platform/ui/base/Exceptions.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
 struct Ending {
+    const char* name;
     const char* message;
     const char* handlerText;
 };
@@ -21,14 +23,17 @@ TEST_P(HandlerFailureEndings, DotOnlyAfterCharactersAboveTheDot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HandlerFailureEndings,
-    ::testing::Values(Ending{"No MCI device open", "No MCI device open."},
-                      Ending{"Ends in a digit 7", "Ends in a digit 7."},
-                      Ending{"Ends in a colon:", "Ends in a colon:."},
-                      Ending{"Already.", "Already."}, Ending{"Shout!", "Shout!"},
-                      Ending{"(paren)", "(paren)"}, Ending{"comma,", "comma,"},
-                      Ending{"dash-", "dash-"}, Ending{"space ", "space "},
-                      Ending{"slash/", "slash/."}, Ending{"", ""}),
-    [](const auto& param) { return "ending" + std::to_string(param.index); });
+    ::testing::Values(Ending{"EndsInALetter", "No MCI device open", "No MCI device open."},
+                      Ending{"EndsInADigit", "Ends in a digit 7", "Ends in a digit 7."},
+                      Ending{"EndsInAColon", "Ends in a colon:", "Ends in a colon:."},
+                      Ending{"EndsInADot", "Already.", "Already."},
+                      Ending{"EndsInAnExclamationMark", "Shout!", "Shout!"},
+                      Ending{"EndsInAParenthesis", "(paren)", "(paren)"},
+                      Ending{"EndsInAComma", "comma,", "comma,"},
+                      Ending{"EndsInADash", "dash-", "dash-"},
+                      Ending{"EndsInASpace", "space ", "space "},
+                      Ending{"EndsInASlash", "slash/", "slash/."}, Ending{"EmptyMessage", "", ""}),
+    RowName{});
 
 TEST(StartupFailureText, FollowsTheTemplate) {
     EXPECT_EQ(formatStartupFailure("EMCIDeviceError", "rizur-player", 0x1A2B, "No CD drive was found"),

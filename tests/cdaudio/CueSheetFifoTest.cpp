@@ -12,6 +12,7 @@
 #include "DiscImageFixture.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/CueSheetSource.h"
+#include "tests/support/TableRows.h"
 
 namespace cdaudio::test {
 namespace {
@@ -21,10 +22,6 @@ struct FifoCase {
     const char* fifo;
     const char* sheet;  // null: the FIFO is the sheet
 };
-
-void PrintTo(const FifoCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const FifoCase kFifos[] = {
     {"NamedAsBinary", "pipe.bin", "FILE pipe.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"},
@@ -57,8 +54,7 @@ TEST_P(FifoTable, IsRefusedWithoutWaitingForAWriter) {
         << opened.error.detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(CueSheets, FifoTable, ::testing::ValuesIn(kFifos),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(CueSheets, FifoTable, ::testing::ValuesIn(kFifos), RowName{});
 
 }  // namespace
 }  // namespace cdaudio::test

@@ -12,6 +12,7 @@
 #include "DiscImageFixture.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
+#include "tests/support/TableRows.h"
 
 namespace cdaudio::test {
 namespace {
@@ -97,10 +98,6 @@ struct VariantCase {
     std::function<std::string(std::string)> rewrite;
 };
 
-void PrintTo(const VariantCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 const VariantCase kVariants[] = {
     {"LowerCaseKeywords", lowerKeywords},
     {"CarriageReturnLineEnds", [](std::string s) { return replaceAll(s, "\n", "\r"); }},
@@ -137,18 +134,13 @@ TEST_P(SheetVariants, ReadAsTheirPlainTwinAndSilently) {
     EXPECT_EQ(tracksOf(variant), tracksOf(plain));
 }
 
-INSTANTIATE_TEST_SUITE_P(CueSheets, SheetVariants, ::testing::ValuesIn(kVariants),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(CueSheets, SheetVariants, ::testing::ValuesIn(kVariants), RowName{});
 
 struct RefusedCase {
     const char* name;
     const char* sheet;
     const char* detail;  // must appear in the error detail
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Every sheet here is read against a.bin (60 sectors), b.bin (60) and a.wav (60).
 const RefusedCase kRefused[] = {
@@ -217,8 +209,7 @@ TEST_P(RefusedSheets, AreRefusedWithAPlainReasonAndSilently) {
         << opened.error.detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(CueSheets, RefusedSheets, ::testing::ValuesIn(kRefused),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(CueSheets, RefusedSheets, ::testing::ValuesIn(kRefused), RowName{});
 
 }  // namespace
 }  // namespace cdaudio::test

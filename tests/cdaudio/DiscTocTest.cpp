@@ -9,6 +9,7 @@
 #include "TrackRows.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
+#include "tests/support/TableRows.h"
 
 namespace cdaudio::test {
 namespace {
@@ -19,10 +20,6 @@ struct TocCase {
     std::vector<Track> expected;
     const char* sheet = "disc.cue";
 };
-
-void PrintTo(const TocCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const TocCase kTocCases[] = {
     {"PregapAndDataTrackLast",
@@ -136,8 +133,7 @@ TEST_P(TocTable, ReadsTracksAsWritten) {
     EXPECT_EQ(tracksOf(opened.toc), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CueSheets, TocTable, ::testing::ValuesIn(kTocCases),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(CueSheets, TocTable, ::testing::ValuesIn(kTocCases), RowName{});
 
 struct BadCase {
     const char* name;
@@ -146,10 +142,6 @@ struct BadCase {
     mci::ErrorCode code;
     const char* detail;  // must appear in the error detail
 };
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const BadCase kBadCases[] = {
     {"MissingBin", [](DiscImageFixture& f) { f.writeText("disc.cue", kDiscSheet); }, "disc.cue",
@@ -223,8 +215,7 @@ TEST_P(BadImageTable, OpenFailsWithAPlainReason) {
         << opened.error.detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, BadImageTable, ::testing::ValuesIn(kBadCases),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, BadImageTable, ::testing::ValuesIn(kBadCases), RowName{});
 
 TEST(DefaultDrive, MissingDriveIsReportedAsSuch) {
     // This machine has no CD drive; a machine with one would open it instead.

@@ -11,6 +11,7 @@
 #include "TrackRows.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
+#include "tests/support/TableRows.h"
 
 namespace cdaudio::test {
 namespace {
@@ -44,10 +45,6 @@ struct ValidCase {
     std::vector<Track> expected;
     const char* fileName = "disc.nrg";
 };
-
-void PrintTo(const ValidCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Disc-at-once: track 1 stores the disc's 150-sector lead-in pregap, track 2 a 10-sector
 // pregap of its own, and a data track of 2048-byte sectors ends the disc.
@@ -128,8 +125,7 @@ TEST_P(ValidNrg, TracksReadBitExact) {
               ReadStatus::Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ValidNrg, ::testing::ValuesIn(kValidCases),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, ValidNrg, ::testing::ValuesIn(kValidCases), RowName{});
 
 struct BadCase {
     const char* name;
@@ -138,10 +134,6 @@ struct BadCase {
     const char* fileName = "disc.nrg";
     mci::ErrorCode code = mci::error::BadImage;
 };
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // One audio track of 10 sectors and the usual chunks, with `dao` standing for its track list.
 Bytes oneTrackImage(const Bytes& dao, bool end = true) {
@@ -265,8 +257,7 @@ TEST_P(BadNrg, IsRefusedWithAReason) {
         << opened.error.detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, BadNrg, ::testing::ValuesIn(kBadCases),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, BadNrg, ::testing::ValuesIn(kBadCases), RowName{});
 
 }  // namespace
 }  // namespace cdaudio::test

@@ -8,6 +8,7 @@
 #include "DeviceHarness.h"
 #include "DiscImageFixture.h"
 #include "platform/mci/MciPosition.h"
+#include "tests/support/TableRows.h"
 
 namespace cdaudio::test {
 namespace {
@@ -168,10 +169,6 @@ struct LayoutCase {
     std::function<std::vector<std::int16_t>(DiscImageFixture&)> write;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 const LayoutCase kLayouts[] = {
     {"DataTrackFirst",
      [](DiscImageFixture& f) {
@@ -254,8 +251,7 @@ TEST_P(LayoutTable, WholeDiscSoundsAsItsFiles) {
     EXPECT_EQ(soundOf(device.clock->captured(), expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, LayoutTable, ::testing::ValuesIn(kLayouts),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, LayoutTable, ::testing::ValuesIn(kLayouts), RowName{});
 
 }  // namespace
 }  // namespace cdaudio::test

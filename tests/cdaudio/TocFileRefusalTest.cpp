@@ -12,6 +12,7 @@
 #include "DiscImageFixture.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
+#include "tests/support/TableRows.h"
 
 namespace cdaudio::test {
 namespace {
@@ -24,10 +25,6 @@ struct BadCase {
     const char* detail;  // must appear in the error detail
     mci::ErrorCode code = mci::error::BadImage;
 };
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // A TOC file with `body` after a disc type line, beside a.bin of 20 sectors.
 std::function<void(DiscImageFixture&)> toc(std::string body) {
@@ -124,8 +121,7 @@ TEST_P(BadToc, IsRefusedWithAReason) {
         << opened.error.detail;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadToc, ::testing::ValuesIn(kBadCases),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadToc, ::testing::ValuesIn(kBadCases), RowName{});
 
 // Opening a FIFO for reading waits for a writer; a FIFO named as the TOC or in it must be
 // refused at once instead. Should the open hang, the test opens the FIFO's other end so the

@@ -11,6 +11,7 @@
 #include "DiscImageFixture.h"
 #include "TrackRows.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
+#include "tests/support/TableRows.h"
 
 namespace cdaudio::test {
 namespace {
@@ -41,10 +42,6 @@ struct ValidCase {
     std::vector<Track> expected;
     const char* toc = "disc.toc";
 };
-
-void PrintTo(const ValidCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 constexpr const char* kManyStatements = R"(CD_DA
 CATALOG "0123456789012"
@@ -167,8 +164,7 @@ TEST_P(ValidToc, TracksReadBitExact) {
     EXPECT_TRUE(read == expected) << "the audio differs from the files'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, ValidToc, ::testing::ValuesIn(kValidCases),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Statements, ValidToc, ::testing::ValuesIn(kValidCases), RowName{});
 
 // The open reads the TOC and its files in place: no copy, no temporary file, in the temporary
 // folder or beside the image.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/layout/LayoutParser.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ std::string render(const Object& object) {
 }
 
 struct ValidCase {
+    const char* name;
     const char* text;
     const char* tree;
 };
@@ -53,24 +55,30 @@ TEST_P(ValidLayout, ParsesToTree) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidLayout,
     testing::Values(
-        ValidCase{"@A B {}", "A B{}"}, ValidCase{"@A B{X:1}", "A B{X=1;}"},
-        ValidCase{"@A B { X: -11 Y: 0 Z: -0 }", "A B{X=-11;Y=0;Z=0;}"},
-        ValidCase{"@A B { Lo: -9223372036854775808 Hi: 9223372036854775807 }",
+        ValidCase{"EmptyObject", "@A B {}", "A B{}"},
+        ValidCase{"NoSpaces", "@A B{X:1}", "A B{X=1;}"},
+        ValidCase{"NegativeAndZeroIntegers", "@A B { X: -11 Y: 0 Z: -0 }", "A B{X=-11;Y=0;Z=0;}"},
+        ValidCase{"Int64Limits", "@A B { Lo: -9223372036854775808 Hi: 9223372036854775807 }",
                   "A B{Lo=-9223372036854775808;Hi=9223372036854775807;}"},
-        ValidCase{R"(@A B { S: "say \"hi\" \\ #not a comment" E: "" })",
+        ValidCase{"StringEscapesAndHash", R"(@A B { S: "say \"hi\" \\ #not a comment" E: "" })",
                   R"(A B{S="say "hi" \ #not a comment";E="";})"},
-        ValidCase{"@A B { U: \"Caf\xc3\xa9\" }", "A B{U=\"Caf\xc3\xa9\";}"},
-        ValidCase{"@A B { V: True C: clBtnFace }", "A B{V=True;C=clBtnFace;}"},
-        ValidCase{"@A B { S: [] T: [ fsBold ] U: [a, b,c] }", "A B{S=[];T=[fsBold];U=[a,b,c];}"},
-        ValidCase{"@A B { P: TBitmap \"bg.bmp\" Q: TIcon\n\"x.ico\" }",
+        ValidCase{"Utf8String", "@A B { U: \"Caf\xc3\xa9\" }", "A B{U=\"Caf\xc3\xa9\";}"},
+        ValidCase{"Identifiers", "@A B { V: True C: clBtnFace }", "A B{V=True;C=clBtnFace;}"},
+        ValidCase{"IdentifierSets", "@A B { S: [] T: [ fsBold ] U: [a, b,c] }",
+                  "A B{S=[];T=[fsBold];U=[a,b,c];}"},
+        ValidCase{"PictureReferences", "@A B { P: TBitmap \"bg.bmp\" Q: TIcon\n\"x.ico\" }",
                   "A B{P=TBitmap(bg.bmp);Q=TIcon(x.ico);}"},
-        ValidCase{"@A B { Font.Height: -11 VertScrollBar.Visible: False }",
+        ValidCase{"DottedPropertyNames", "@A B { Font.Height: -11 VertScrollBar.Visible: False }",
                   "A B{Font.Height=-11;VertScrollBar.Visible=False;}"},
-        ValidCase{"# head\n@A B { # after brace\n X: 1 # after value\n}\n# tail\n", "A B{X=1;}"},
-        ValidCase{"@A B {\r\n\tX: 1\r\n}\r\n", "A B{X=1;}"},
-        ValidCase{"@A B { X: 1 @C D { Y: 2 @E F {} } @G H {} }", "A B{X=1;C D{Y=2;E F{}}G H{}}"}));
+        ValidCase{"Comments", "# head\n@A B { # after brace\n X: 1 # after value\n}\n# tail\n",
+                  "A B{X=1;}"},
+        ValidCase{"CrLfAndTabs", "@A B {\r\n\tX: 1\r\n}\r\n", "A B{X=1;}"},
+        ValidCase{"NestedObjects", "@A B { X: 1 @C D { Y: 2 @E F {} } @G H {} }",
+                  "A B{X=1;C D{Y=2;E F{}}G H{}}"}),
+    RowName{});
 
 struct BrokenCase {
+    const char* name;
     const char* text;
     int line;
     const char* message;
@@ -89,45 +97,55 @@ TEST_P(BrokenLayout, ReportsLineAndMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Structure, BrokenLayout,
     testing::Values(
-        BrokenCase{"", 1, "Expected an object ('@Class Name {')"},
-        BrokenCase{"# only a comment\n", 2, "Expected an object ('@Class Name {')"},
-        BrokenCase{"Left: 1", 1, "Expected an object ('@Class Name {')"},
-        BrokenCase{"@ {", 1, "Expected a class name after '@'"},
-        BrokenCase{"@A.B C {}", 1, "Expected a class name after '@'"},
-        BrokenCase{"@A {", 1, "Expected an object name"},
-        BrokenCase{"@A B\nX: 1", 2, "Expected '{'"},
-        BrokenCase{"@A B {\n X: 1\n", 3, "Expected '}'"},
-        BrokenCase{"@A B {\n : 1\n}", 2, "Expected a property, an object or '}'"},
-        BrokenCase{"@A B {\n @C D {}\n X: 1\n}", 3, "Property 'X' must come before child objects"},
-        BrokenCase{"@A B {\n X: 1\n X: 2\n}", 3, "Duplicate property 'X'"},
-        BrokenCase{"@A B {}\n@C D {}", 2, "Expected end of input after the root object"},
-        BrokenCase{"@A B {} }", 1, "Expected end of input after the root object"}));
+        BrokenCase{"EmptyText", "", 1, "Expected an object ('@Class Name {')"},
+        BrokenCase{"OnlyAComment", "# only a comment\n", 2, "Expected an object ('@Class Name {')"},
+        BrokenCase{"PropertyWithoutObject", "Left: 1", 1, "Expected an object ('@Class Name {')"},
+        BrokenCase{"MissingClassName", "@ {", 1, "Expected a class name after '@'"},
+        BrokenCase{"DottedClassName", "@A.B C {}", 1, "Expected a class name after '@'"},
+        BrokenCase{"MissingObjectName", "@A {", 1, "Expected an object name"},
+        BrokenCase{"MissingOpeningBrace", "@A B\nX: 1", 2, "Expected '{'"},
+        BrokenCase{"MissingClosingBrace", "@A B {\n X: 1\n", 3, "Expected '}'"},
+        BrokenCase{"MissingPropertyName", "@A B {\n : 1\n}", 2,
+                   "Expected a property, an object or '}'"},
+        BrokenCase{"PropertyAfterChild", "@A B {\n @C D {}\n X: 1\n}", 3,
+                   "Property 'X' must come before child objects"},
+        BrokenCase{"DuplicateProperty", "@A B {\n X: 1\n X: 2\n}", 3, "Duplicate property 'X'"},
+        BrokenCase{"SecondRootObject", "@A B {}\n@C D {}", 2,
+                   "Expected end of input after the root object"},
+        BrokenCase{"StrayClosingBrace", "@A B {} }", 1,
+                   "Expected end of input after the root object"}),
+    RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BrokenLayout,
-    testing::Values(BrokenCase{"@A B {\n Left 1\n}", 2, "Expected ':'"},
-                    BrokenCase{"@A B {\n Left:\n}", 3, "Expected a value"},
-                    BrokenCase{"@A B { X: , }", 1, "Expected a value"},
-                    BrokenCase{"@A B { X: a.b }", 1, "Expected a value"},
-                    BrokenCase{"@A B { X: 9223372036854775808 }", 1, "Integer out of range"},
-                    BrokenCase{"@A B { X: -9223372036854775809 }", 1, "Integer out of range"},
-                    BrokenCase{"@A B { X: 12px }", 1, "Invalid number"},
-                    BrokenCase{"@A B { X: - 1 }", 1, "Unexpected character '-'"},
-                    BrokenCase{"@A B { X: [a,] }", 1, "Expected a name in the set"},
-                    BrokenCase{"@A B { X: [a b] }", 1, "Expected ',' or ']'"},
-                    BrokenCase{"@A B { X: [1] }", 1, "Expected a name in the set"},
-                    BrokenCase{"@A B { X: [a", 1, "Expected ',' or ']'"}));
+    testing::Values(
+        BrokenCase{"MissingColon", "@A B {\n Left 1\n}", 2, "Expected ':'"},
+        BrokenCase{"ValueMissingBeforeBrace", "@A B {\n Left:\n}", 3, "Expected a value"},
+        BrokenCase{"CommaAsValue", "@A B { X: , }", 1, "Expected a value"},
+        BrokenCase{"DottedIdentifierValue", "@A B { X: a.b }", 1, "Expected a value"},
+        BrokenCase{"IntegerAboveMax", "@A B { X: 9223372036854775808 }", 1, "Integer out of range"},
+        BrokenCase{"IntegerBelowMin", "@A B { X: -9223372036854775809 }", 1,
+                   "Integer out of range"},
+        BrokenCase{"NumberWithUnit", "@A B { X: 12px }", 1, "Invalid number"},
+        BrokenCase{"SpaceAfterMinus", "@A B { X: - 1 }", 1, "Unexpected character '-'"},
+        BrokenCase{"TrailingCommaInSet", "@A B { X: [a,] }", 1, "Expected a name in the set"},
+        BrokenCase{"MissingCommaInSet", "@A B { X: [a b] }", 1, "Expected ',' or ']'"},
+        BrokenCase{"NumberInSet", "@A B { X: [1] }", 1, "Expected a name in the set"},
+        BrokenCase{"UnclosedSet", "@A B { X: [a", 1, "Expected ',' or ']'"}),
+    RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, BrokenLayout,
-    testing::Values(BrokenCase{"@A B {\n Caption: \"abc\n}", 2, "Unterminated string"},
-                    BrokenCase{"@A B {\n Caption: \"abc", 2, "Unterminated string"},
-                    BrokenCase{"@A B {\n Caption: \"abc\\", 2, "Unterminated string"},
-                    BrokenCase{"@A B {\n Caption: \"a\\nb\"\n}", 2,
-                               "Unknown escape sequence '\\n'"},
-                    BrokenCase{"@A B {\n X: %\n}", 2, "Unexpected character '%'"},
-                    BrokenCase{"@A B {\n X: 1;\n}", 2, "Unexpected character ';'"},
-                    BrokenCase{"@A B { Font.: 1 }", 1, "Expected a name after '.'"}));
+    testing::Values(
+        BrokenCase{"NewlineInString", "@A B {\n Caption: \"abc\n}", 2, "Unterminated string"},
+        BrokenCase{"StringAtEndOfInput", "@A B {\n Caption: \"abc", 2, "Unterminated string"},
+        BrokenCase{"BackslashAtEndOfInput", "@A B {\n Caption: \"abc\\", 2, "Unterminated string"},
+        BrokenCase{"UnknownEscape", "@A B {\n Caption: \"a\\nb\"\n}", 2,
+                   "Unknown escape sequence '\\n'"},
+        BrokenCase{"PercentSign", "@A B {\n X: %\n}", 2, "Unexpected character '%'"},
+        BrokenCase{"Semicolon", "@A B {\n X: 1;\n}", 2, "Unexpected character ';'"},
+        BrokenCase{"EmptyNameAfterDot", "@A B { Font.: 1 }", 1, "Expected a name after '.'"}),
+    RowName{});
 
 TEST(LayoutParser, NulAndHighBytesAreReportedInHex) {
     const auto nul = layout::parse(std::string_view("@A B {\n X: \0 }", 14));

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ui/base/Exceptions.h"
 #include "platform/ui/picture/TPicture.h"
 #include "tests/layout/PictureFiles.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -97,15 +97,10 @@ TEST(TPicture, FailedLoadKeepsThePreviousPicture) {
 }
 
 struct DamageCase {
-    const char* what;
+    const char* name;
     QByteArray block;
     const char* message;
 };
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const DamageCase& c, std::ostream* os) {
-    *os << c.what;
-}
 
 QByteArray bitmapBlock(QByteArray bmp) {
     return TPicture::makeBlock("TBitmap", bmp);
@@ -130,49 +125,46 @@ std::vector<DamageCase> damagedBitmaps() {
     const int count = 8;  // offset of the byte count in a TBitmap block
     const int file = 12;  // offset of the BMP file
     return {
-        {"not BM", bitmapBlock(withByte(bmp, 0, 'X')), "Bitmap image is not valid"},
-        {"count beyond block", withLe32(good, count, bmp.size() + 1), "Bitmap image is not valid"},
-        {"count short of block", withLe32(good, count, bmp.size() - 1),
+        {"NotBm", bitmapBlock(withByte(bmp, 0, 'X')), "Bitmap image is not valid"},
+        {"CountBeyondBlock", withLe32(good, count, bmp.size() + 1), "Bitmap image is not valid"},
+        {"CountShortOfBlock", withLe32(good, count, bmp.size() - 1), "Bitmap image is not valid"},
+        {"CountCutOff", QByteArray("\x07TBitmap\x05\0", 10), "Bitmap image is not valid"},
+        {"PixelsCutOff", bitmapBlock(bmp.left(bmp.size() - 1)), "Bitmap image is not valid"},
+        {"HeadersOnly", bitmapBlock(bmp.left(54)), "Bitmap image is not valid"},
+        {"JustBm", bitmapBlock("BM"), "Bitmap image is not valid"},
+        {"ZeroWidth", withLe32(good, file + 18, 0), "Bitmap image is not valid"},
+        {"Huge", withLe32(withLe32(good, file + 18, 60000), file + 22, 60000),
          "Bitmap image is not valid"},
-        {"count cut off", QByteArray("\x07TBitmap\x05\0", 10), "Bitmap image is not valid"},
-        {"pixels cut off", bitmapBlock(bmp.left(bmp.size() - 1)), "Bitmap image is not valid"},
-        {"headers only", bitmapBlock(bmp.left(54)), "Bitmap image is not valid"},
-        {"just BM", bitmapBlock("BM"), "Bitmap image is not valid"},
-        {"zero width", withLe32(good, file + 18, 0), "Bitmap image is not valid"},
-        {"huge", withLe32(withLe32(good, file + 18, 60000), file + 22, 60000),
-         "Bitmap image is not valid"},
-        {"odd bit count", withByte(good, file + 28, 7), "Bitmap image is not valid"},
-        {"unknown compression", withByte(good, file + 30, 9), "Bitmap image is not valid"},
-        {"pixel offset past end", withLe32(good, file + 10, 0x7fffffff),
-         "Bitmap image is not valid"},
-        {"icon as bitmap", bitmapBlock(read("play.ico")), "Bitmap image is not valid"},
+        {"OddBitCount", withByte(good, file + 28, 7), "Bitmap image is not valid"},
+        {"UnknownCompression", withByte(good, file + 30, 9), "Bitmap image is not valid"},
+        {"PixelOffsetPastEnd", withLe32(good, file + 10, 0x7fffffff), "Bitmap image is not valid"},
+        {"IconAsBitmap", bitmapBlock(read("play.ico")), "Bitmap image is not valid"},
     };
 }
 
 std::vector<DamageCase> damagedIcons() {
     const QByteArray ico = read("play.ico");
     return {
-        {"empty", iconBlock(""), "Icon image is not valid"},
-        {"bitmap as icon", iconBlock(read("background.bmp")), "Icon image is not valid"},
-        {"cursor", iconBlock(withByte(ico, 2, 2)), "Icon image is not valid"},
-        {"reserved word", iconBlock(withByte(ico, 0, 1)), "Icon image is not valid"},
-        {"no images", iconBlock(withByte(ico, 4, 0)), "Icon image is not valid"},
-        {"mask cut off", iconBlock(ico.left(ico.size() - 128)), "Icon image is not valid"},
-        {"last byte cut off", iconBlock(ico.left(ico.size() - 1)), "Icon image is not valid"},
-        {"directory only", iconBlock(ico.left(22)), "Icon image is not valid"},
-        {"image offset past end", iconBlock(withLe32(ico, 18, 0x7fffff00)),
-         "Icon image is not valid"},
+        {"Empty", iconBlock(""), "Icon image is not valid"},
+        {"BitmapAsIcon", iconBlock(read("background.bmp")), "Icon image is not valid"},
+        {"Cursor", iconBlock(withByte(ico, 2, 2)), "Icon image is not valid"},
+        {"ReservedWord", iconBlock(withByte(ico, 0, 1)), "Icon image is not valid"},
+        {"NoImages", iconBlock(withByte(ico, 4, 0)), "Icon image is not valid"},
+        {"MaskCutOff", iconBlock(ico.left(ico.size() - 128)), "Icon image is not valid"},
+        {"LastByteCutOff", iconBlock(ico.left(ico.size() - 1)), "Icon image is not valid"},
+        {"DirectoryOnly", iconBlock(ico.left(22)), "Icon image is not valid"},
+        {"ImageOffsetPastEnd", iconBlock(withLe32(ico, 18, 0x7fffff00)), "Icon image is not valid"},
     };
 }
 
 std::vector<DamageCase> damagedBlocks() {
     return {
-        {"empty block", QByteArray(), "Picture data is empty"},
-        {"kind cut off", QByteArray("\x07TBit", 5), "Picture data is truncated"},
-        {"unknown kind", TPicture::makeBlock("TJpeg", "x"), "Unknown picture format 'TJpeg'"},
-        {"unprintable kind", QByteArray("\x02\x01\x02", 3), "Unknown picture format"},
-        {"empty kind", QByteArray("\x00", 1), "Unknown picture format"},
-        {"kind case", TPicture::makeBlock("tbitmap", read("background.bmp")),
+        {"EmptyBlock", QByteArray(), "Picture data is empty"},
+        {"KindCutOff", QByteArray("\x07TBit", 5), "Picture data is truncated"},
+        {"UnknownKind", TPicture::makeBlock("TJpeg", "x"), "Unknown picture format 'TJpeg'"},
+        {"UnprintableKind", QByteArray("\x02\x01\x02", 3), "Unknown picture format"},
+        {"EmptyKind", QByteArray("\x00", 1), "Unknown picture format"},
+        {"KindCase", TPicture::makeBlock("tbitmap", read("background.bmp")),
          "Unknown picture format 'tbitmap'"},
     };
 }
@@ -180,11 +172,11 @@ std::vector<DamageCase> damagedBlocks() {
 class DamagedPicture : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedPicture, IsRefusedWithMessage) {
-    EXPECT_EQ(loadError(GetParam().block), GetParam().message) << GetParam().what;
+    EXPECT_EQ(loadError(GetParam().block), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bitmaps, DamagedPicture, testing::ValuesIn(damagedBitmaps()));
-INSTANTIATE_TEST_SUITE_P(Icons, DamagedPicture, testing::ValuesIn(damagedIcons()));
-INSTANTIATE_TEST_SUITE_P(Blocks, DamagedPicture, testing::ValuesIn(damagedBlocks()));
+INSTANTIATE_TEST_SUITE_P(Bitmaps, DamagedPicture, testing::ValuesIn(damagedBitmaps()), RowName{});
+INSTANTIATE_TEST_SUITE_P(Icons, DamagedPicture, testing::ValuesIn(damagedIcons()), RowName{});
+INSTANTIATE_TEST_SUITE_P(Blocks, DamagedPicture, testing::ValuesIn(damagedBlocks()), RowName{});
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/media/MediaPlayerFixture.h"
+#include "tests/support/TableRows.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -41,10 +42,6 @@ struct OpenVariant {
     const char* typeName;  // under which the fake is registered
     std::vector<std::string> expected;
 };
-
-void PrintTo(const OpenVariant& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MediaOpenVariantTest : public ::testing::TestWithParam<OpenVariant> {};
 
@@ -90,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenVariant{"WaveAudioKeepsItsTimeFormat",
                     [](TMediaPlayer& p) { p.DeviceType = TMPDeviceTypes::dtWaveAudio; },
                     "WaveAudio", openSequence("Open Wait|OpenType type=WaveAudio", false)}),
-    CaseName{});
+    RowName{});
 
 TEST_F(MediaOpenTest, OpenCarriesTheReceiverAsCallback) {
     player->Open();
@@ -137,10 +134,6 @@ struct RejectedOpen {
     std::string message;
 };
 
-void PrintTo(const RejectedOpen& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MediaRejectedOpenTest : public MediaPlayerFixture,
                               public ::testing::WithParamInterface<RejectedOpen> {};
 
@@ -164,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RejectedOpen{"NoDisc", mci::error::NoDisc, "The drive has no disc"},
                       RejectedOpen{"NoDrive", mci::error::NoDrive, "No CD drive was found"},
                       RejectedOpen{"CodeWithoutText", 9999, "Unknown error code"}),
-    CaseName{});
+    RowName{});
 
 TEST(MediaOpenWithoutDriver, UnknownTypeRaisesTheInterfaceText) {
     TMediaPlayer player;
@@ -229,10 +222,6 @@ struct Checked {
     std::function<void(TMediaPlayer&)> run;
 };
 
-void PrintTo(const Checked& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MediaOpenCheckTest : public MediaPlayerFixture,
                            public ::testing::WithParamInterface<Checked> {};
 
@@ -266,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Checked{"Length", [](TMediaPlayer& p) { p.Length(); }},
                       Checked{"Tracks", [](TMediaPlayer& p) { p.Tracks(); }},
                       Checked{"TimeFormat", [](TMediaPlayer& p) { p.TimeFormat(); }}),
-    CaseName{});
+    RowName{});
 
 class MediaClosedQueryTest : public MediaPlayerFixture {};
 

@@ -42,14 +42,6 @@ inline std::string seekTo(std::uint32_t position) {
 }
 }  // namespace sent
 
-// Names the cases of a parameter table by their `name` field.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-        return param.param.name;
-    }
-};
-
 class MediaPlayerFixture : public ::testing::Test {
 public:
     static constexpr std::uint8_t kTracks = 5;

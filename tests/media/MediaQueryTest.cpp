@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tests/media/MediaPlayerFixture.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ struct QueryCase {
     std::function<std::uint32_t(TMediaPlayer&)> query;
     bool storesAnswer;
 };
-
-void PrintTo(const QueryCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MediaRejectedQueryTest : public MediaPlayerFixture,
                                public ::testing::WithParamInterface<QueryCase> {};
@@ -47,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TMediaPlayer& p) { return p.TimeFormat(); }, true},
                       QueryCase{"TrackPosition", mci::StatusItem::Position,
                                 [](TMediaPlayer& p) { return p.TrackPosition(2); }, false}),
-    CaseName{});
+    RowName{});
 
 class MediaQueryTest : public MediaPlayerFixture {};
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/media/MediaPlayerFixture.h"
+#include "tests/support/TableRows.h"
 
 using ::testing::ElementsAre;
 
@@ -19,10 +20,6 @@ struct StepCase {
     Lines expected;
     std::uint32_t target;  // where the disc stands afterwards
 };
-
-void PrintTo(const StepCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // The auto-rewind test and the play from the start point, as Play sends them.
 Lines playFrom(Lines before, std::uint32_t target) {
@@ -78,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                seekTo(kNextOnLast, tmsf(5, 0, 0)), tmsf(5, 0, 0)},
                       StepCase{"PausedLastTrack", tmsf(5, 0, 30), mci::mode::Pause,
                                seekTo(kNextOnLast, tmsf(5, 0, 0)), tmsf(5, 0, 0)}),
-    CaseName{});
+    RowName{});
 
 class MediaPreviousTest : public StepFixture {};
 
@@ -114,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  seekTo(previousQueries(2), tmsf(2, 0, 0)), tmsf(2, 0, 0)},
         StepCase{"PausedMinuteLaterSameSecondsRestartsTrack", tmsf(4, 1, 0, 0), mci::mode::Pause,
                  seekTo(previousQueries(4), tmsf(4, 0, 0)), tmsf(4, 0, 0)}),
-    CaseName{});
+    RowName{});
 
 class MediaStepEdgeTest : public MediaPlayerFixture {};
 

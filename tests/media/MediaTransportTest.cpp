@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/media/MediaPlayerFixture.h"
+#include "tests/support/TableRows.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -24,10 +25,6 @@ struct PlayCase {
     Lines expected;
     std::uint32_t playsFrom;  // where the disc stands once playing
 };
-
-void PrintTo(const PlayCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MediaPlayTest : public MediaPlayerFixture, public ::testing::WithParamInterface<PlayCase> {};
 
@@ -83,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TMediaPlayer& p) { p.AutoRewind = false; },
                                {sent::Play},
                                kEnd}),
-    CaseName{});
+    RowName{});
 
 class MediaPlayPointsTest : public MediaPlayerFixture {};
 
@@ -105,10 +102,6 @@ struct PauseCase {
     Lines expected;
     std::uint32_t modeAfter;
 };
-
-void PrintTo(const PauseCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MediaPauseTest : public MediaPlayerFixture,
                        public ::testing::WithParamInterface<PauseCase> {};
@@ -144,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"DoorOpen", mci::mode::Open, false, {sent::Mode, sent::Mode}, mci::mode::Open},
         PauseCase{
             "Recording", mci::mode::Record, false, {sent::Mode, sent::Mode}, mci::mode::Record}),
-    CaseName{});
+    RowName{});
 
 class MediaPawsTest : public MediaPlayerFixture {};
 
@@ -209,10 +202,6 @@ struct RejectCase {
     std::function<void(TMediaPlayer&)> run;
 };
 
-void PrintTo(const RejectCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MediaRejectTest : public MediaPlayerFixture,
                         public ::testing::WithParamInterface<RejectCase> {};
 
@@ -240,6 +229,6 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TMediaPlayer& p) { p.Next(); }},
         RejectCase{"SeekOfPrevious", mci::Command::Seek, mci::mode::Pause,
                    [](TMediaPlayer& p) { p.Previous(); }}),
-    CaseName{});
+    RowName{});
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/player/PlayerWindowFixture.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"ThreeDigitMinutes", tmsf(7, 100, 2), "07", "100:02"},
                       TickCase{"LargestFields", tmsf(255, 255, 255, 255), "255", "255:255"},
                       TickCase{"NoTrackMeansNoPosition", tmsf(0, 0, 0), "--", "--:--"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    RowName{});
 
 TEST_F(PlayerWindowFixture, BeforeTheFirstTickTheStoredCaptionsShow) {
     buildWindow();

@@ -14,6 +14,7 @@
 #include "player/TForm1.h"
 #include "tests/cdaudio/CaptureOutput.h"
 #include "tests/cdaudio/DiscImageFixture.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ const Disc kDiscs[] = {
      " TRACK 03 AUDIO\n  INDEX 01 00:50:00\n",
      "02", "03"},
 };
-
-void PrintTo(const Disc& disc, std::ostream* out) {
-    *out << disc.name;
-}
 
 class TrackEdges : public ::testing::TestWithParam<Disc> {
 protected:
@@ -112,7 +109,6 @@ TEST_P(TrackEdges, NextOnTheLastAudioTrackStartsItAgain) {
     EXPECT_EQ(mode(), mpPlaying);
 }
 
-INSTANTIATE_TEST_SUITE_P(Discs, TrackEdges, ::testing::ValuesIn(kDiscs),
-                         [](const auto& disc) { return std::string(disc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Discs, TrackEdges, ::testing::ValuesIn(kDiscs), RowName{});
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The transport handlers of the player window, command by command, on a recording device.
 #include "tests/player/PlayerWindowFixture.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"Stop", &TForm1::Image4Click, &TForm1::Label4Click},
                       CaptionCase{"Prev", &TForm1::Image5Click, &TForm1::Label5Click},
                       CaptionCase{"Next", &TForm1::Image6Click, &TForm1::Label6Click}),
-    [](const auto& param) { return std::string(param.param.name); });
+    RowName{});
 
 TEST_F(PlayerWindowFixture, StopStopsThenRewinds) {
     buildWindow();

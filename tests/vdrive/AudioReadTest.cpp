@@ -12,6 +12,7 @@
 #include <set>
 
 #include "DriveTestSupport.h"
+#include "tests/support/TableRows.h"
 
 namespace vdrive::test {
 namespace {
@@ -86,13 +87,18 @@ std::optional<int> offsetOfCopy(const std::vector<std::uint8_t>& bytes, const Wr
     return std::nullopt;
 }
 
-class ParanoiaReads : public AudioReads, public ::testing::WithParamInterface<int> {};
+struct JitterRow {
+    const char* name;
+    int frames;  // the drive's jitter: its reads may start this many frames off
+};
+
+class ParanoiaReads : public AudioReads, public ::testing::WithParamInterface<JitterRow> {};
 
 // Paranoia mends the jitter between reads: what it returns is one unbroken copy of the audio,
 // nothing dropped or repeated. Where that copy starts it cannot know better than the drive
 // tells it: with a jittering drive it may sit a few frames off, within the jitter.
 TEST_P(ParanoiaReads, ReturnOneUnbrokenCopyOfTheAudio) {
-    const int jitter = GetParam();
+    const int jitter = GetParam().frames;
     CdioHandle drive = insert({"jitter " + std::to_string(jitter)});
     ASSERT_TRUE(drive);
     const lsn_t first = 200;
@@ -105,7 +111,10 @@ TEST_P(ParanoiaReads, ReturnOneUnbrokenCopyOfTheAudio) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(JitterFrames, ParanoiaReads, ::testing::Values(0, 8, 32));
+INSTANTIATE_TEST_SUITE_P(JitterFrames, ParanoiaReads,
+                         ::testing::Values(JitterRow{"NoJitter", 0}, JitterRow{"Jitter8Frames", 8},
+                                           JitterRow{"Jitter32Frames", 32}),
+                         RowName{});
 
 // A plain read of a jittering drive is its sectors shifted by a whole number of frames within
 // the bound, and not the same number each time: no unbroken copy comes of joining them, so

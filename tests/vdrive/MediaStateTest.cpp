@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "DriveTestSupport.h"
+#include "tests/support/TableRows.h"
 
 namespace vdrive::test {
 namespace {
@@ -58,10 +59,6 @@ struct StateCase {
     std::string readSense;  // of a READ CD; "" when it reads
 };
 
-void PrintTo(const StateCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class DriveStates : public MediaState, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(DriveStates, AreReportedAsALinuxDriveReportsThem) {
@@ -89,17 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"EmptyTrayOpen", {"tray open"}, CDS_TRAY_OPEN, 1, "2/3a/02"},
                       StateCase{"DiscTrayOpen", {"A", "tray open"}, CDS_TRAY_OPEN, 1, "2/3a/02"},
                       StateCase{"DiscIn", {"A", "tray closed"}, CDS_DISC_OK, 0, ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    RowName{});
 
 struct ChangeCase {
     const char* name;
     std::vector<std::string> before, after;
     bool changed;
 };
-
-void PrintTo(const ChangeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class MediaChanges : public MediaState, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -128,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"TrayClosed", {"A", "tray open"}, {"A"}, true},
                       ChangeCase{"SameOrdersAgain", {"A"}, {"A"}, false},
                       ChangeCase{"OnlyReadsSlower", {"A"}, {"A", "slow 1"}, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+    RowName{});
 
 TEST_F(MediaState, AFreshHandleAfterASwapReadsTheNewDisc) {
     driveControl().set(orders({"A"}));

@@ -10,11 +10,13 @@
 #include "ControlFile.h"
 #include "CueSheet.h"
 #include "DriveTestSupport.h"
+#include "tests/support/TableRows.h"
 
 namespace vdrive::test {
 namespace {
 
 struct FaultCase {
+    const char* name;
     const char* text;
     const char* fault;  // a part of the message; "" for a file without fault
 };
@@ -37,24 +39,34 @@ TEST_P(CueSheetFaults, AreNamedWithTheirLine) {
 INSTANTIATE_TEST_SUITE_P(
     Sheets, CueSheetFaults,
     ::testing::Values(
-        FaultCase{"FILE \"d.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", ""},
-        FaultCase{"REM x\r\nFILE d.bin BINARY\r\nTRACK 01 MODE2/2352\r\nINDEX 01 00:00:00\r\n", ""},
-        FaultCase{"TRACK 01 AUDIO\n", "line 1: TRACK before FILE"},
-        FaultCase{"FILE \"a.bin\" BINARY\nFILE \"b.bin\" BINARY\n", "line 2: a second FILE"},
-        FaultCase{"FILE \"a.wav\" WAVE\n", "must be BINARY"},
-        FaultCase{"FILE \"a.bin BINARY\n", "no closing quote"},
-        FaultCase{"FILE a BINARY\nTRACK 01 MODE1/2048\n", "is not AUDIO, MODE1/2352 or MODE2/2352"},
-        FaultCase{"FILE a BINARY\nTRACK 01 AUDIO\nTRACK 03 AUDIO\n", "does not follow track 1"},
-        FaultCase{"FILE a BINARY\nTRACK 01 AUDIO\nINDEX 01 00:60:00\n", "ss < 60"},
-        FaultCase{"FILE a BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:75\n", "ff < 75"},
-        FaultCase{"FILE a BINARY\nTRACK 01 AUDIO\nINDEX 01 00:02:00\nTRACK 02 AUDIO\n"
+        FaultCase{"MinimalSheet", "FILE \"d.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", ""},
+        FaultCase{"CrLfCommentAndUnquotedFile",
+                  "REM x\r\nFILE d.bin BINARY\r\nTRACK 01 MODE2/2352\r\nINDEX 01 00:00:00\r\n", ""},
+        FaultCase{"TrackBeforeFile", "TRACK 01 AUDIO\n", "line 1: TRACK before FILE"},
+        FaultCase{"SecondFile", "FILE \"a.bin\" BINARY\nFILE \"b.bin\" BINARY\n",
+                  "line 2: a second FILE"},
+        FaultCase{"WaveFile", "FILE \"a.wav\" WAVE\n", "must be BINARY"},
+        FaultCase{"UnclosedQuote", "FILE \"a.bin BINARY\n", "no closing quote"},
+        FaultCase{"Mode1Track2048", "FILE a BINARY\nTRACK 01 MODE1/2048\n",
+                  "is not AUDIO, MODE1/2352 or MODE2/2352"},
+        FaultCase{"TrackNumberSkipped", "FILE a BINARY\nTRACK 01 AUDIO\nTRACK 03 AUDIO\n",
+                  "does not follow track 1"},
+        FaultCase{"SecondsOutOfRange", "FILE a BINARY\nTRACK 01 AUDIO\nINDEX 01 00:60:00\n",
+                  "ss < 60"},
+        FaultCase{"FramesOutOfRange", "FILE a BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:75\n",
+                  "ff < 75"},
+        FaultCase{"IndexGoesBack",
+                  "FILE a BINARY\nTRACK 01 AUDIO\nINDEX 01 00:02:00\nTRACK 02 AUDIO\n"
                   "INDEX 01 00:01:00\n",
                   "line 5: INDEX does not come after"},
-        FaultCase{"FILE a BINARY\nTRACK 01 AUDIO\nINDEX 00 00:00:00\n", "has no INDEX 01"},
-        FaultCase{"FILE a BINARY\nTRACK 01 AUDIO\nPREGAP 00:02:00\n", "PREGAP is not supported"},
-        FaultCase{"FILE a BINARY\nCATALOG 123\n", "CATALOG must be 13 digits"},
-        FaultCase{"FILE a BINARY\nTRACKS 01 AUDIO\n", "unknown keyword 'TRACKS'"},
-        FaultCase{"", "no FILE line"}));
+        FaultCase{"NoIndex01", "FILE a BINARY\nTRACK 01 AUDIO\nINDEX 00 00:00:00\n",
+                  "has no INDEX 01"},
+        FaultCase{"Pregap", "FILE a BINARY\nTRACK 01 AUDIO\nPREGAP 00:02:00\n",
+                  "PREGAP is not supported"},
+        FaultCase{"ShortCatalog", "FILE a BINARY\nCATALOG 123\n", "CATALOG must be 13 digits"},
+        FaultCase{"UnknownKeyword", "FILE a BINARY\nTRACKS 01 AUDIO\n", "unknown keyword 'TRACKS'"},
+        FaultCase{"EmptySheet", "", "no FILE line"}),
+    RowName{});
 
 class ControlFaults : public ::testing::TestWithParam<FaultCase> {};
 
@@ -69,17 +81,21 @@ TEST_P(ControlFaults, AreNamedWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ControlFaults,
-    ::testing::Values(FaultCase{"", ""}, FaultCase{"# a note\n\ntray closed\n", ""},
-                      FaultCase{"tray ajar\n", "line 1: tray must be 'open' or 'closed'"},
-                      FaultCase{"disc\n", "disc needs the path"},
-                      FaultCase{"tray open\nunreadable 5\n", "line 2: unreadable needs"},
-                      FaultCase{"unreadable -1 2\n", "unreadable needs"},
-                      FaultCase{"unreadable 5 2 9\n", "unreadable needs"},
-                      FaultCase{"slow 1e3\n", "slow needs"},
-                      FaultCase{"slow 99999999999999999999\n", "slow needs"},
-                      FaultCase{"jitter many\n", "jitter needs"},
-                      FaultCase{"jitter 4 0\n", "seed must be"},
-                      FaultCase{"eject\n", "unknown directive 'eject'"}));
+    ::testing::Values(FaultCase{"EmptyFile", "", ""},
+                      FaultCase{"CommentBlankLineAndTray", "# a note\n\ntray closed\n", ""},
+                      FaultCase{"TrayAjar", "tray ajar\n",
+                                "line 1: tray must be 'open' or 'closed'"},
+                      FaultCase{"DiscWithoutPath", "disc\n", "disc needs the path"},
+                      FaultCase{"UnreadableWithoutCount", "tray open\nunreadable 5\n",
+                                "line 2: unreadable needs"},
+                      FaultCase{"UnreadableNegativeStart", "unreadable -1 2\n", "unreadable needs"},
+                      FaultCase{"UnreadableThreeNumbers", "unreadable 5 2 9\n", "unreadable needs"},
+                      FaultCase{"SlowNotAnInteger", "slow 1e3\n", "slow needs"},
+                      FaultCase{"SlowTooLarge", "slow 99999999999999999999\n", "slow needs"},
+                      FaultCase{"JitterNotANumber", "jitter many\n", "jitter needs"},
+                      FaultCase{"JitterSeedZero", "jitter 4 0\n", "seed must be"},
+                      FaultCase{"UnknownDirective", "eject\n", "unknown directive 'eject'"}),
+    RowName{});
 
 TEST(ControlFile, ReadsEveryDirective) {
     Control control;

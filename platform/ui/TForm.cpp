@@ -96,22 +96,6 @@ void TForm::windowFontChanged() {
     for (TControl* control : controls_) control->ParentFontChanged();
 }
 
-void TForm::bindHandler(const std::string& name, TNotifyEvent handler) {
-    handlers_[name] = std::move(handler);
-}
-
-const TNotifyEvent* TForm::FindHandler(const std::string& name) const {
-    const auto it = handlers_.find(name);
-    return it == handlers_.end() ? nullptr : &it->second;
-}
-
-bool TForm::AssignField(const std::string& name, TComponent* component) {
-    const auto it = fields_.find(name);
-    if (it == fields_.end()) return false;
-    it->second(component);
-    return true;
-}
-
 void TForm::InsertControl(TComponent* component) {
     controlSet_.insert(component);
     if (auto* control = dynamic_cast<TControl*>(component)) {

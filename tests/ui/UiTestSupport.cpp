@@ -18,7 +18,7 @@ const std::vector<std::string> kPlayerHandlers{
 
 RecordingForm::RecordingForm(const std::vector<std::string>& handlers) : TForm(nullptr) {
     for (const std::string& name : handlers)
-        bindHandler(name, [this, name](TObject*) { calls.push_back(name); });
+        bindings().bindHandler(name, [this, name](TObject*) { calls.push_back(name); });
 }
 
 namespace {

@@ -3,6 +3,14 @@
 // and label controls over its button-face colour in stored order, routes the mouse to the
 // topmost of them, moves the keyboard focus between its push buttons and scales itself to the
 // screen's text size. Its class binds handlers and fields by name before the layout is read.
+//
+// Naming, for the window framework and everything built on it: the names that the window's
+// design uses are PascalCase. Those are the stored properties (Caption, Font.Height), the
+// components (Label10), the handlers (Image2Click) and the public members of the T* classes,
+// through which handlers and other modules work with the window (Show, SetCaption,
+// FindComponent, FindHandler, Play). Names of our own are camelCase: the builder and its
+// bindings, the widget's entry points, conversions to the toolkit, and the hooks that our own
+// code and tests attach (bindings(), bindHandler, toQFont, setCloseListener).
 
 #include <QRect>
 #include <functional>
@@ -84,28 +92,31 @@ public:
     QWidget* Widget();
     bool Showing() const;
 
-    // Height of "0" in a font; the screen's by default, injectable for tests.
-    using TextHeightMeasure = std::function<int(const QFont&)>;
-    void SetTextHeightMeasure(TextHeightMeasure measure) { measure_ = std::move(measure); }
     // Adapts the window to the screen's density and text size; run once after reading.
     void ScaleToScreen();
 
     void InvalidateRect(const QRect& rect);
-    // How often a repaint was requested: lets tests see that a change that alters nothing
-    // asks for no repaint.
-    int InvalidateCount() const { return invalidateCount_; }
-
-    // Entry points for the window's events.
-    void PaintClient(QPainter& painter, const QRect& area);
-    TGraphicControl* ControlAt(const QPoint& point) const;
-    void MousePress(const QPoint& point);
-    void MouseRelease(const QPoint& point);
-    void MouseDoubleClick();
+    // To the next (or previous) push button in tab order, round the end.
     void MoveFocus(bool forward);
-    void FocusFirst();
-    void WindowClosed();
+
+    // Hooks for tests. Height of "0" in a font: the screen's by default.
+    using TextHeightMeasure = std::function<int(const QFont&)>;
+    void setTextHeightMeasure(TextHeightMeasure measure) { measure_ = std::move(measure); }
+    // How often a repaint was requested, so that a change that alters nothing can be seen to
+    // ask for none.
+    int invalidateCount() const { return invalidateCount_; }
 
 private:
+    // The window's events, passed on by its widget alone.
+    friend class FormWidget;
+    void paintClient(QPainter& painter, const QRect& area);
+    void mousePress(const QPoint& point);
+    void mouseRelease(const QPoint& point);
+    void mouseDoubleClick();
+    void focusFirst();
+    void windowClosed();
+
+    TGraphicControl* controlAt(const QPoint& point) const;
     void applyWindowFlags();
     void applyClientSize();
     void windowFontChanged();

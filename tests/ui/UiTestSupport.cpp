@@ -75,7 +75,7 @@ QString resourceFolder() {
 std::unique_ptr<RecordingForm> loadPlayerForm(TForm::TextHeightMeasure measure) {
     registerStandIns();
     auto form = std::make_unique<RecordingForm>();
-    if (measure) form->SetTextHeightMeasure(std::move(measure));
+    if (measure) form->setTextHeightMeasure(std::move(measure));
     loadForm(*form, sourcePath("player/TForm1.layout"), resourceFolder());
     return form;
 }

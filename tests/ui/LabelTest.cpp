@@ -42,7 +42,7 @@ protected:
 
     int width(const char* text) const { return textWidth(label10->Font(), text); }
 
-    std::unique_ptr<RecordingForm> form;
+    std::unique_ptr<RecordingPlayerForm> form;
     TLabel* label10 = nullptr;
 };
 

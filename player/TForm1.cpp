@@ -10,6 +10,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 }
 
 void TForm1::bindFields() {
+    const auto bindField = [this](const char* name, auto*& field) {
+        bindings().bindField(name, field);
+    };
     bindField("Image1", Image1);
     bindField("Label1", Label1);
     bindField("Image2", Image2);
@@ -36,7 +39,8 @@ void TForm1::bindFields() {
 
 void TForm1::bindHandlers() {
     const auto bind = [this](const char* name, void (TForm1::*handler)(TObject*)) {
-        bindHandler(name, [this, handler](TObject* sender) { (this->*handler)(sender); });
+        bindings().bindHandler(name,
+                               [this, handler](TObject* sender) { (this->*handler)(sender); });
     };
     bind("Image2Click", &TForm1::Image2Click);
     bind("Image3Click", &TForm1::Image3Click);

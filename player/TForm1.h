@@ -16,6 +16,8 @@ public:
 
     explicit TForm1(TComponent* owner);
 
+    // The layout's components, declared and bound in stored order: the layout tests take the
+    // component names and their order from these bindings.
     TImage* Image1 = nullptr;
     TLabel* Label1 = nullptr;
     TImage* Image2 = nullptr;

@@ -15,30 +15,30 @@ FormWidget::FormWidget(TForm& form) : QWidget(nullptr), form_(form) {
 
 void FormWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    form_.PaintClient(painter, event->rect());
+    form_.paintClient(painter, event->rect());
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) form_.MousePress(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) form_.mousePress(event->position().toPoint());
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) form_.MouseRelease(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) form_.mouseRelease(event->position().toPoint());
 }
 
 // The second press of a double click is no press: the click it ends must not run again.
 void FormWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) form_.MouseDoubleClick();
+    if (event->button() == Qt::LeftButton) form_.mouseDoubleClick();
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
     event->accept();
-    form_.WindowClosed();
+    form_.windowClosed();
 }
 
 bool FormWidget::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate) form_.FocusFirst();
+    if (event->type() == QEvent::WindowActivate) form_.focusFirst();
     return handled;
 }
 
@@ -57,7 +57,7 @@ bool FormWidget::nativeEvent(const QByteArray& eventType, void* message, qintptr
             // Later, from the event loop: ending the loop closes every window, and the toolkit
             // still holds this one while it handles the event.
             QMetaObject::invokeMethod(
-                this, [this] { form_.WindowClosed(); }, Qt::QueuedConnection);
+                this, [this] { form_.windowClosed(); }, Qt::QueuedConnection);
     }
     return QWidget::nativeEvent(eventType, message, result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The top-level widget of a TForm: passes painting, mouse, activation, focus moves and closing
-// on to the form, which holds the rules.
+// on to the form, which holds the rules. The form keeps those entry points private to this
+// class.
 
 #include <QWidget>
 

@@ -96,22 +96,6 @@ void TForm::windowFontChanged() {
     for (TControl* control : controls_) control->ParentFontChanged();
 }
 
-void TForm::bindHandler(const std::string& name, TNotifyEvent handler) {
-    handlers_[name] = std::move(handler);
-}
-
-const TNotifyEvent* TForm::FindHandler(const std::string& name) const {
-    const auto it = handlers_.find(name);
-    return it == handlers_.end() ? nullptr : &it->second;
-}
-
-bool TForm::AssignField(const std::string& name, TComponent* component) {
-    const auto it = fields_.find(name);
-    if (it == fields_.end()) return false;
-    it->second(component);
-    return true;
-}
-
 void TForm::InsertControl(TComponent* component) {
     controlSet_.insert(component);
     if (auto* control = dynamic_cast<TControl*>(component)) {
@@ -137,7 +121,7 @@ bool TForm::Showing() const {
     return widget_->isVisible();
 }
 
-void TForm::WindowClosed() {
+void TForm::windowClosed() {
     pressed_ = nullptr;
     if (closeListener_) closeListener_();
 }
@@ -152,7 +136,7 @@ void TForm::InvalidateRect(const QRect& rect) {
     widget_->update(rect);
 }
 
-void TForm::PaintClient(QPainter& painter, const QRect& area) {
+void TForm::paintClient(QPainter& painter, const QRect& area) {
     painter.fillRect(area, colorToQColor(clBtnFace));
     for (TControl* control : controls_) {
         auto* graphic = dynamic_cast<TGraphicControl*>(control);
@@ -168,7 +152,7 @@ void TForm::PaintClient(QPainter& painter, const QRect& area) {
 
 // The whole rectangle counts, transparent pixels and margins included; later controls lie
 // above earlier ones.
-TGraphicControl* TForm::ControlAt(const QPoint& point) const {
+TGraphicControl* TForm::controlAt(const QPoint& point) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         auto* graphic = dynamic_cast<TGraphicControl*>(*it);
         if (graphic && graphic->Visible() && graphic->Enabled() &&
@@ -178,19 +162,19 @@ TGraphicControl* TForm::ControlAt(const QPoint& point) const {
     return nullptr;
 }
 
-void TForm::MousePress(const QPoint& point) {
-    pressed_ = ControlAt(point);
+void TForm::mousePress(const QPoint& point) {
+    pressed_ = controlAt(point);
 }
 
 // The control that took the press holds the mouse: it alone may get the click, and only if
 // the button comes up inside it.
-void TForm::MouseRelease(const QPoint& point) {
+void TForm::mouseRelease(const QPoint& point) {
     TGraphicControl* target = pressed_;
     pressed_ = nullptr;
     if (target && target->BoundsRect().contains(point)) target->Click();
 }
 
-void TForm::MouseDoubleClick() {
+void TForm::mouseDoubleClick() {
     pressed_ = nullptr;
 }
 
@@ -220,7 +204,7 @@ void TForm::MoveFocus(bool forward) {
     order[forward ? (index + 1) % n : (index + n - 1) % n]->SetFocus();
 }
 
-void TForm::FocusFirst() {
+void TForm::focusFirst() {
     if (widget_->focusWidget()) return;
     const std::vector<TButton*> order = tabOrder();
     if (!order.empty()) order.front()->SetFocus();

@@ -2,19 +2,26 @@
 // A top-level window built from a stored layout. It owns its components, paints its picture
 // and label controls over its button-face colour in stored order, routes the mouse to the
 // topmost of them, moves the keyboard focus between its push buttons and scales itself to the
-// screen's text size. Handlers and fields are bound by name before the layout is read.
+// screen's text size. Its class binds handlers and fields by name before the layout is read.
+//
+// Naming, for the window framework and everything built on it: the names that the window's
+// design uses are PascalCase. Those are the stored properties (Caption, Font.Height), the
+// components (Label10), the handlers (Image2Click) and the public members of the T* classes,
+// through which handlers and other modules work with the window (Show, SetCaption,
+// FindComponent, FindHandler, Play). Names of our own are camelCase: the builder and its
+// bindings, the widget's entry points, conversions to the toolkit, and the hooks that our own
+// code and tests attach (bindings(), bindHandler, toQFont, setCloseListener).
 
 #include <QRect>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/ui/TFont.h"
-#include "platform/ui/base/Exceptions.h"
 #include "platform/ui/base/TComponent.h"
+#include "platform/ui/builder/FormBindings.h"
 
 class QFont;
 class QPainter;
@@ -64,15 +71,14 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
 
-    // When the builder creates a component of this name, `field` is set to it.
-    template <class T>
-    void bindField(const std::string& name, T*& field);
-    void bindHandler(const std::string& name, TNotifyEvent handler);
+    // The fields and handlers that the stored layout's names are joined to.
+    builder::FormBindings& bindings() { return bindings_; }
+    const builder::FormBindings& bindings() const { return bindings_; }
+    // The handler bound to `name`, for running it from outside the layout as a click would;
     // nullptr for a name that no handler was bound to.
-    const TNotifyEvent* FindHandler(const std::string& name) const;
-    bool HasFields() const { return !fields_.empty(); }
-    // Sets the field bound to `name`; false if there is none. EReadError on a type mismatch.
-    bool AssignField(const std::string& name, TComponent* component);
+    const TNotifyEvent* FindHandler(const std::string& name) const {
+        return bindings_.findHandler(name);
+    }
 
     // Makes an owned component one of the window's controls: it is released before the
     // non-visual components, and a TControl is shown and painted by this window.
@@ -86,28 +92,31 @@ public:
     QWidget* Widget();
     bool Showing() const;
 
-    // Height of "0" in a font; the screen's by default, injectable for tests.
-    using TextHeightMeasure = std::function<int(const QFont&)>;
-    void SetTextHeightMeasure(TextHeightMeasure measure) { measure_ = std::move(measure); }
     // Adapts the window to the screen's density and text size; run once after reading.
     void ScaleToScreen();
 
     void InvalidateRect(const QRect& rect);
-    // How often a repaint was requested: lets tests see that a change that alters nothing
-    // asks for no repaint.
-    int InvalidateCount() const { return invalidateCount_; }
-
-    // Entry points for the window's events.
-    void PaintClient(QPainter& painter, const QRect& area);
-    TGraphicControl* ControlAt(const QPoint& point) const;
-    void MousePress(const QPoint& point);
-    void MouseRelease(const QPoint& point);
-    void MouseDoubleClick();
+    // To the next (or previous) push button in tab order, round the end.
     void MoveFocus(bool forward);
-    void FocusFirst();
-    void WindowClosed();
+
+    // Hooks for tests. Height of "0" in a font: the screen's by default.
+    using TextHeightMeasure = std::function<int(const QFont&)>;
+    void setTextHeightMeasure(TextHeightMeasure measure) { measure_ = std::move(measure); }
+    // How often a repaint was requested, so that a change that alters nothing can be seen to
+    // ask for none.
+    int invalidateCount() const { return invalidateCount_; }
 
 private:
+    // The window's events, passed on by its widget alone.
+    friend class FormWidget;
+    void paintClient(QPainter& painter, const QRect& area);
+    void mousePress(const QPoint& point);
+    void mouseRelease(const QPoint& point);
+    void mouseDoubleClick();
+    void focusFirst();
+    void windowClosed();
+
+    TGraphicControl* controlAt(const QPoint& point) const;
     void applyWindowFlags();
     void applyClientSize();
     void windowFontChanged();
@@ -127,8 +136,7 @@ private:
     bool vertScrollBarVisible_ = true;
     bool horzScrollBarVisible_ = true;
     bool visible_ = false;
-    std::map<std::string, std::function<void(TComponent*)>> fields_;
-    std::map<std::string, TNotifyEvent> handlers_;
+    builder::FormBindings bindings_;
     std::unordered_set<const TComponent*> controlSet_;
     std::vector<TControl*> controls_;
     TGraphicControl* pressed_ = nullptr;
@@ -136,12 +144,3 @@ private:
     TextHeightMeasure measure_;
     int invalidateCount_ = 0;
 };
-
-template <class T>
-void TForm::bindField(const std::string& name, T*& field) {
-    fields_[name] = [&field, name](TComponent* component) {
-        auto* typed = dynamic_cast<T*>(component);
-        if (!typed) throw EReadError("Component " + name + " does not match the type of its field");
-        field = typed;
-    };
-}

@@ -1,5 +1,5 @@
-// The player's own stored layout: it must read completely, with its 22 components in order, and
-// every cut of it must fail cleanly rather than half-succeed.
+// The player's own stored layout: it must read completely, with the components that the player
+// window declares in order, and every cut of it must fail cleanly rather than half-succeed.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/layout/LayoutParser.h"
+#include "player/TForm1.h"
 
 namespace {
 
@@ -27,22 +28,20 @@ const layout::Property* find(const layout::Object& object, const std::string& na
     return nullptr;
 }
 
-TEST(RealLayout, ReadsWindowAndTwentyTwoComponentsInOrder) {
+// The components are those that the player window binds fields for, in the order it binds
+// them, which is the stored order.
+TEST(RealLayout, ReadsWindowAndEveryComponentInOrder) {
     const auto result = layout::parse(readLayoutFile());
     ASSERT_FALSE(result.error) << result.error->line << ": " << result.error->message;
     const layout::Object& form = *result.root;
     EXPECT_EQ(form.className, "TForm1");
     EXPECT_EQ(form.name, "Form1");
-    const std::vector<std::string> expected = {
-        "Image1",  "Label1",       "Image2",  "Image3",  "Image4",   "Image5", "Image6", "Label2",
-        "Label3",  "Label4",       "Label5",  "Label6",  "Label7",   "Label8", "Label9", "Label10",
-        "Label11", "MediaPlayer1", "Button1", "Button2", "GoToWeb1", "Timer1"};
     std::vector<std::string> names;
     for (const auto& child : form.children) {
         names.push_back(child.name);
         EXPECT_TRUE(child.children.empty()) << child.name;
     }
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, TForm1(nullptr).bindings().fieldNames());
 }
 
 TEST(RealLayout, CarriesEachKindOfValue) {

@@ -72,12 +72,12 @@ TEST_F(PlayerWindowFixture, AnUnchangedPositionRepaintsNothing) {
     buildWindow();
     fake.disc.position = tmsf(2, 0, 7);
     run(&TForm1::Timer1Timer);
-    const int repaints = form->InvalidateCount();
+    const int repaints = form->invalidateCount();
     run(&TForm1::Timer1Timer);
-    EXPECT_EQ(form->InvalidateCount(), repaints);
+    EXPECT_EQ(form->invalidateCount(), repaints);
     fake.disc.position = tmsf(2, 0, 8);
     run(&TForm1::Timer1Timer);
-    EXPECT_GT(form->InvalidateCount(), repaints);
+    EXPECT_GT(form->invalidateCount(), repaints);
 }
 
 TEST_F(PlayerWindowFixture, TheTimerTicksOnItsOwnOnceASecond) {

@@ -19,7 +19,7 @@ protected:
         form = loadPlayerForm();
         showAndExpose(*form);
     }
-    std::unique_ptr<RecordingForm> form;
+    std::unique_ptr<RecordingPlayerForm> form;
 };
 
 struct ClickCase {

@@ -31,7 +31,7 @@ protected:
         QTest::keyClick(target, key, modifiers);
     }
 
-    std::unique_ptr<RecordingForm> form;
+    std::unique_ptr<RecordingPlayerForm> form;
     TButton* button1 = nullptr;
     TButton* button2 = nullptr;
 };

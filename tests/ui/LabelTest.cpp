@@ -42,7 +42,7 @@ protected:
 
     int width(const char* text) const { return textWidth(label10->Font(), text); }
 
-    std::unique_ptr<RecordingForm> form;
+    std::unique_ptr<RecordingPlayerForm> form;
     TLabel* label10 = nullptr;
 };
 
@@ -59,14 +59,14 @@ TEST_F(LabelTest, SameCaptionRepaintsNothing) {
     label10->SetCaption("07");
     QCoreApplication::processEvents();
     PaintCounter paints(form->Widget());
-    const int requests = form->InvalidateCount();
+    const int requests = form->invalidateCount();
     label10->SetCaption("07");
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->InvalidateCount(), requests);
+    EXPECT_EQ(form->invalidateCount(), requests);
     EXPECT_EQ(paints.count, 0);
     label10->SetCaption("08");
     QCoreApplication::processEvents();
-    EXPECT_GT(form->InvalidateCount(), requests);
+    EXPECT_GT(form->invalidateCount(), requests);
     EXPECT_GT(paints.count, 0);
 }
 

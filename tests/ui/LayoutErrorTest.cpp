@@ -86,7 +86,7 @@ TEST(LayoutErrorTest, FieldsAreCheckedByNameAndType) {
         writeFile(dir, "f.layout", "@TForm1 F {\n  @TLabel Label1 {}\n  @TLabel Other {}\n}\n");
     RecordingForm form;
     TLabel* label = nullptr;
-    form.bindField("Label1", label);
+    form.bindings().bindField("Label1", label);
     try {
         loadForm(form, path, dir.path());
         FAIL() << "loaded";
@@ -97,7 +97,7 @@ TEST(LayoutErrorTest, FieldsAreCheckedByNameAndType) {
 
     RecordingForm typed;
     TImage* image = nullptr;
-    typed.bindField("Label1", image);
+    typed.bindings().bindField("Label1", image);
     try {
         loadForm(typed, path, dir.path());
         FAIL() << "loaded";

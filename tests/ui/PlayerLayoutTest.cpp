@@ -23,7 +23,7 @@ protected:
         return dynamic_cast<T*>(form->FindComponent(name));
     }
 
-    std::unique_ptr<RecordingForm> form;
+    std::unique_ptr<RecordingPlayerForm> form;
 };
 
 TEST_F(PlayerLayoutTest, WindowTakesItsStoredProperties) {
@@ -43,19 +43,31 @@ TEST_F(PlayerLayoutTest, WindowTakesItsStoredProperties) {
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(378, 202));
 }
 
+// The window binds a field for each component in stored order; loading checks each name and
+// type, so equal lists mean that every field was filled.
 TEST_F(PlayerLayoutTest, ComponentsAreCreatedInStoredOrderAtStoredPlaces) {
-    const std::vector<std::string> expected{
-        "Image1",  "Label1",       "Image2",  "Image3",  "Image4",   "Image5", "Image6", "Label2",
-        "Label3",  "Label4",       "Label5",  "Label6",  "Label7",   "Label8", "Label9", "Label10",
-        "Label11", "MediaPlayer1", "Button1", "Button2", "GoToWeb1", "Timer1"};
     std::vector<std::string> names;
     for (const auto& c : form->Components()) names.push_back(c->Name);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, form->bindings().fieldNames());
     EXPECT_EQ(component<TImage>("Image1")->BoundsRect(), QRect(-8, 0, 449, 265));
     EXPECT_EQ(component<TImage>("Image4")->BoundsRect(), QRect(136, 184, 33, 33));
     EXPECT_EQ(component<TButton>("Button2")->Widget()->geometry(), QRect(336, 8, 49, 17));
     EXPECT_EQ(component<TLabel>("Label10")->BoundsRect().topLeft(), QPoint(128, 72));
     EXPECT_TRUE(component<TTimer>("Timer1")->Running());
+}
+
+// The two classes from outside the framework take their stored values too; the media player
+// has opened its device, as AutoOpen asks.
+TEST_F(PlayerLayoutTest, MediaPlayerAndWebLinkTakeTheirStoredProperties) {
+    const TMediaPlayer& player = *form->MediaPlayer1;
+    EXPECT_TRUE(player.AutoOpen);
+    EXPECT_EQ(player.DeviceType, TMPDeviceTypes::dtCDAudio);
+    EXPECT_TRUE(player.Shareable);
+    EXPECT_FALSE(player.Visible);
+    EXPECT_EQ(player.Width, 253);
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_EQ(form->GoToWeb1->Url, "https://www.example.org/");
+    EXPECT_EQ(form->GoToWeb1->EMail, "webmaster@example.org");
 }
 
 // After loading every label has the size of its text in the face that is really installed.

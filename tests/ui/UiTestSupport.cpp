@@ -5,63 +5,34 @@
 #include <QTest>
 
 #include "platform/ui/base/Exceptions.h"
-#include "platform/ui/builder/ClassRegistry.h"
 #include "platform/ui/builder/FormLoader.h"
+#include "player/ComponentClasses.h"
 
 namespace uitest {
 
-const std::vector<std::string> kPlayerHandlers{
-    "Image2Click",  "Image3Click",  "Image4Click",  "Image5Click", "Image6Click",
-    "Label2Click",  "Label3Click",  "Label4Click",  "Label5Click", "Label6Click",
-    "Label11Click", "Button1Click", "Button2Click", "Timer1Timer",
-};
-
-RecordingForm::RecordingForm(const std::vector<std::string>& handlers) : TForm(nullptr) {
-    for (const std::string& name : handlers)
-        bindHandler(name, [this, name](TObject*) { calls.push_back(name); });
-}
-
 namespace {
 
-enum class DeviceKind { dtAutoSelect, dtCDAudio };
+void recordEachHandler(TForm& form, const std::vector<std::string>& names,
+                       std::vector<std::string>& calls) {
+    for (const std::string& name : names)
+        form.bindings().bindHandler(name, [&calls, name](TObject*) { calls.push_back(name); });
+}
 
-struct MediaPlayerStandIn : TComponent {
-    using TComponent::TComponent;
-    bool AutoOpen = false;
-    DeviceKind DeviceType = DeviceKind::dtAutoSelect;
-    bool Shareable = false;
-    bool Visible = true;
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    long TabOrder = -1;
-};
-
-struct GoToWebStandIn : TComponent {
-    using TComponent::TComponent;
-    std::string Url;
-    std::string EMail;
-};
+// Track 5 of a five-track disc ends at 42:05.
+constexpr std::uint32_t kDiscLength = 0x00052A05;
 
 }  // namespace
 
-void registerStandIns() {
-    using M = MediaPlayerStandIn;
-    builder::ClassRegistry::global()
-        .add<M>("TMediaPlayer", builder::Kind::Control)
-        .property("AutoOpen", &M::AutoOpen)
-        .property(
-            "DeviceType", &M::DeviceType,
-            {{"dtAutoSelect", DeviceKind::dtAutoSelect}, {"dtCDAudio", DeviceKind::dtCDAudio}})
-        .property("Shareable", &M::Shareable)
-        .property("Visible", &M::Visible)
-        .property("Left", &M::Left)
-        .property("Top", &M::Top)
-        .property("Width", &M::Width)
-        .property("Height", &M::Height)
-        .property("TabOrder", &M::TabOrder);
-    builder::ClassRegistry::global()
-        .add<GoToWebStandIn>("TGoToWeb")
-        .property("Url", &GoToWebStandIn::Url)
-        .property("EMail", &GoToWebStandIn::EMail);
+RecordingForm::RecordingForm(const std::vector<std::string>& handlers) : TForm(nullptr) {
+    recordEachHandler(*this, handlers, calls);
+}
+
+FakeCdDrive::FakeCdDrive() {
+    fake.disc = fakemci::FakeDisc::withTracks(5, kDiscLength);
+}
+
+RecordingPlayerForm::RecordingPlayerForm() : TForm1(nullptr) {
+    recordEachHandler(*this, bindings().handlerNames(), calls);
 }
 
 QString sourcePath(const QString& relative) {
@@ -72,10 +43,10 @@ QString resourceFolder() {
     return sourcePath("resources");
 }
 
-std::unique_ptr<RecordingForm> loadPlayerForm(TForm::TextHeightMeasure measure) {
-    registerStandIns();
-    auto form = std::make_unique<RecordingForm>();
-    if (measure) form->SetTextHeightMeasure(std::move(measure));
+std::unique_ptr<RecordingPlayerForm> loadPlayerForm(TForm::TextHeightMeasure measure) {
+    registerComponentClasses();
+    auto form = std::make_unique<RecordingPlayerForm>();
+    if (measure) form->setTextHeightMeasure(std::move(measure));
     loadForm(*form, sourcePath("player/TForm1.layout"), resourceFolder());
     return form;
 }

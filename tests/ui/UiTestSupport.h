@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the window tests: a form that records which handler ran, stand-ins for the
-// two component classes that live outside the framework, and helpers to load layouts.
+// Shared pieces of the window tests: forms that record which handler ran, the player's window
+// over a fake CD drive, and helpers to load layouts.
 
 #include <QImage>
 #include <QString>
@@ -10,27 +10,38 @@
 #include <vector>
 
 #include "platform/ui/TForm.h"
+#include "player/TForm1.h"
+#include "tests/media/RecordingMci.h"
 
 namespace uitest {
-
-// The handler names that the player layout binds.
-extern const std::vector<std::string> kPlayerHandlers;
 
 // A window whose handlers record their own names in `calls`.
 class RecordingForm : public TForm {
 public:
-    explicit RecordingForm(const std::vector<std::string>& handlers = kPlayerHandlers);
+    explicit RecordingForm(const std::vector<std::string>& handlers = {});
     std::vector<std::string> calls;
 };
 
-// Registers TMediaPlayer and TGoToWeb stand-ins with the plain members the layout sets.
-void registerStandIns();
+// A fake "CDAudio" device with a disc in it, for the player window's media player to open.
+struct FakeCdDrive {
+    FakeCdDrive();
+    fakemci::RecordingMci fake;
+};
+
+// The player's own window with its own fields and the real component classes, over a fake
+// drive that outlives it (a base is built before and released after the window). Every
+// handler that the window binds records its name in `calls` instead of running.
+class RecordingPlayerForm : private FakeCdDrive, public TForm1 {
+public:
+    RecordingPlayerForm();
+    std::vector<std::string> calls;
+};
 
 QString sourcePath(const QString& relative);
 QString resourceFolder();
 
-// The player's own layout, read with its own pictures (stand-ins registered).
-std::unique_ptr<RecordingForm> loadPlayerForm(TForm::TextHeightMeasure measure = {});
+// The player's own layout, read with its own pictures and the player's component classes.
+std::unique_ptr<RecordingPlayerForm> loadPlayerForm(TForm::TextHeightMeasure measure = {});
 
 // Shows the window and waits until it can be grabbed.
 void showAndExpose(TForm& form);

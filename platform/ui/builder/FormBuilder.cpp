@@ -9,6 +9,7 @@ namespace builder {
 FormBuilder::FormBuilder(TForm& form, const ClassRegistry& registry, std::string fileName,
                          LoadContext context)
     : form_(form),
+      bindings_(form.bindings()),
       registry_(registry),
       fileName_(std::move(fileName)),
       context_(std::move(context)) {}
@@ -59,11 +60,12 @@ TComponent& FormBuilder::createComponent(const layout::Object& object) {
 void FormBuilder::bindName(TComponent& component, const layout::Object& object) {
     bool assigned = false;
     try {
-        assigned = form_.AssignField(object.name, &component);
+        assigned = bindings_.assignField(object.name, &component);
     } catch (const EReadError& e) {
         fail(object.line, e.Message());
     }
-    if (!assigned && form_.HasFields()) fail(object.line, "Field " + object.name + " not found");
+    if (!assigned && bindings_.hasFields())
+        fail(object.line, "Field " + object.name + " not found");
 }
 
 void FormBuilder::applyProperties(TComponent& component, const ClassInfo& info,
@@ -92,7 +94,7 @@ void FormBuilder::bindEvent(TComponent& component, const EventSetter& setter,
     const auto* name = std::get_if<layout::Identifier>(&property.value);
     if (!name)
         fail(property.line, "Invalid value for " + property.name + ": expected a handler name");
-    const TNotifyEvent* handler = form_.FindHandler(name->name);
+    const TNotifyEvent* handler = bindings_.findHandler(name->name);
     if (!handler) fail(property.line, "Handler " + name->name + " not found");
     setter(component, *handler);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Turns a parsed layout tree into components of a window, using the registered classes.
+// Turns a parsed layout tree into components of a window, using the registered classes and
+// joining component and handler names to the window's bindings.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/builder/ClassInfo.h"
+#include "platform/ui/builder/FormBindings.h"
 
 class TForm;
 
@@ -34,6 +36,7 @@ private:
     [[noreturn]] void fail(int line, const std::string& message) const;
 
     TForm& form_;
+    const FormBindings& bindings_;
     const ClassRegistry& registry_;
     std::string fileName_;
     LoadContext context_;

@@ -8,8 +8,10 @@
 #include <exception>
 #include <string>
 
+#include "app/DesktopLink.h"
 #include "app/StartupFailure.h"
 #include "app/Registration.h"
+#include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/ui/TApplication.h"
 #include "player/ComponentClasses.h"
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
         reportStartupFailure(std::current_exception());
         return 1;
     }
+    const auto desktopControls = linkToDesktop(*Form1);
     Application->Run();
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/mci/MciTraffic.h"
+
 namespace mci {
 namespace {
 
@@ -68,7 +70,11 @@ void unregisterDeviceType(const std::string& typeName) {
 }
 
 ErrorCode sendCommand(DeviceId device, Command command, Flags flags, ParamBlock& params) {
-    if (command == Command::Open) return openDevice(flags, params);
+    if (command == Command::Open) {
+        const ErrorCode answer = openDevice(flags, params);
+        reportCommand(device, command, flags, params, answer);
+        return answer;
+    }
     std::shared_ptr<Device> target = findDevice(device);
     if (!target) return error::InvalidDeviceId;
     const ErrorCode answer = target->command(command, flags, params);
@@ -76,6 +82,7 @@ ErrorCode sendCommand(DeviceId device, Command command, Flags flags, ParamBlock&
         std::lock_guard lock(registry().mutex);
         registry().open.erase(device);
     }
+    reportCommand(device, command, flags, params, answer);
     return answer;
 }
 

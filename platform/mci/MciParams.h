@@ -55,7 +55,14 @@ struct GetDevCapsParams {  // Command::GetDevCaps
     DevCapsItem item = DevCapsItem::HasVideo;
 };
 
+struct InfoParams {  // Command::Info
+    Callback callback;
+    std::string returnText;  // out: UTF-8, empty when the disc does not say
+    InfoItem item = InfoItem::Title;
+    std::uint32_t track = 0;  // with flag::Track
+};
+
 using ParamBlock = std::variant<OpenParams, GenericParams, PlayParams, SeekParams, StatusParams,
-                                SetParams, GetDevCapsParams>;
+                                SetParams, GetDevCapsParams, InfoParams>;
 
 }  // namespace mci

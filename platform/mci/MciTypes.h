@@ -21,6 +21,7 @@ enum class Command : std::uint8_t {
     Status,
     Set,
     GetDevCaps,
+    Info,  // text about the disc or one of its tracks (InfoParams)
 };
 
 // Bit flags of a command. Not every flag applies to every command.
@@ -39,6 +40,7 @@ inline constexpr std::uint32_t StatusItem = 1u << 14;
 inline constexpr std::uint32_t Track = 1u << 15;  // StatusParams::track is valid
 inline constexpr std::uint32_t SetTimeFormat = 1u << 16;
 inline constexpr std::uint32_t GetDevCapsItem = 1u << 17;
+inline constexpr std::uint32_t InfoItem = 1u << 24;  // InfoParams::item is valid
 }  // namespace flag
 using Flags = std::uint32_t;
 
@@ -63,6 +65,12 @@ enum class DevCapsItem : std::uint32_t {
     CanEject = 7,
     CanPlay = 8,
     CanSave = 9,
+};
+
+// Text items of Command::Info. With flag::Track they describe that track, else the disc.
+enum class InfoItem : std::uint32_t {
+    Title = 1,
+    Performer = 2,
 };
 
 // Device modes as reported by StatusItem::Mode.

@@ -75,4 +75,3 @@ DiscFacts readDiscFacts(mci::DeviceId device) {
 }
 
 }  // namespace desktop
-

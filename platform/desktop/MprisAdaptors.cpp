@@ -57,7 +57,8 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     if (track == nullptr)
         return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack))}};
     QVariantMap out{
-        {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackId(now_.track())))},
+        {QStringLiteral("mpris:trackid"),
+         QVariant::fromValue(QDBusObjectPath(trackId(now_.track())))},
         {QStringLiteral("xesam:trackNumber"), now_.track()},
         {QStringLiteral("mpris:length"), qlonglong{track->lengthUs}},
     };
@@ -66,8 +67,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     // A track without a performer of its own is the disc's performer's.
     const std::string& performer = track->performer.empty() ? disc.performer : track->performer;
     if (!performer.empty())
-        out.insert(QStringLiteral("xesam:artist"),
-                   QStringList{QString::fromStdString(performer)});
+        out.insert(QStringLiteral("xesam:artist"), QStringList{QString::fromStdString(performer)});
     if (!disc.title.empty())
         out.insert(QStringLiteral("xesam:album"), QString::fromStdString(disc.title));
     if (!disc.performer.empty())
@@ -78,8 +78,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
 
 QVariantMap MprisPlayerAdaptor::changedProperties(unsigned changes) const {
     QVariantMap out;
-    if (changes & change::State)
-        out.insert(QStringLiteral("PlaybackStatus"), playbackStatus());
+    if (changes & change::State) out.insert(QStringLiteral("PlaybackStatus"), playbackStatus());
     if (changes & (change::State | change::Track)) {
         for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause"})
             out.insert(QString::fromLatin1(name), hasDisc());

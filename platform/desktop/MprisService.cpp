@@ -1,12 +1,13 @@
 #include "platform/desktop/MprisService.h"
 
+#include <unistd.h>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/desktop/MprisAdaptors.h"
 
@@ -29,7 +30,7 @@ bool sessionHasBus() {
 }  // namespace
 
 std::unique_ptr<MprisService> MprisService::start(mci::DeviceId device,
-                                                 std::unique_ptr<PlayerControls> controls) {
+                                                  std::unique_ptr<PlayerControls> controls) {
     if (!sessionHasBus() || !QDBusConnection::sessionBus().isConnected()) return nullptr;
     std::unique_ptr<MprisService> service(new MprisService(device, std::move(controls)));
     if (!service->registerOnBus()) return nullptr;
@@ -88,9 +89,9 @@ void MprisService::announce(unsigned changes) {
     if (changes & change::Position) emit player_->Seeked(now_.positionUs());
     const QVariantMap changed = player_->changedProperties(changes);
     if (changed.isEmpty()) return;
-    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QString::fromLatin1(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
     signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList{};
     QDBusConnection::sessionBus().send(signal);
 }

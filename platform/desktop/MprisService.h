@@ -35,7 +35,7 @@ private:
 
     std::unique_ptr<PlayerControls> controls_;
     NowPlaying now_;
-    std::unique_ptr<QObject> root_;  // the object at /org/mpris/MediaPlayer2
+    std::unique_ptr<QObject> root_;         // the object at /org/mpris/MediaPlayer2
     MprisPlayerAdaptor* player_ = nullptr;  // owned by root_
     QString busName_;
 };

@@ -127,8 +127,10 @@ void NowPlaying::positionAnswered(std::uint32_t tmsf) {
     const int track = mci::tmsfTrack(tmsf);
     const std::int64_t offset = offsetInTrack(tmsf);
     unsigned changes = 0;
-    if (track != track_) changes |= change::Track;
-    else if (isJump(positionUs_, offset)) changes |= change::Position;
+    if (track != track_)
+        changes |= change::Track;
+    else if (isJump(positionUs_, offset))
+        changes |= change::Position;
     track_ = track;
     positionUs_ = offset;
     tell(changes);
@@ -147,8 +149,10 @@ void NowPlaying::modeAnswered(std::uint32_t mode) {
             discGone();
             break;
         default:
-            if (facts_.hasTracks()) setState(PlayState::Stopped);
-            else askForFacts();
+            if (facts_.hasTracks())
+                setState(PlayState::Stopped);
+            else
+                askForFacts();
             break;
     }
 }

@@ -36,7 +36,7 @@ DiscText discTextFrom(cdtext_t* cdtext, int first, int last) {
 
 DiscText discTextFromPacks(const std::uint8_t* packs, std::size_t size, int first, int last) {
     const std::unique_ptr<cdtext_t, decltype(&cdtext_destroy)> cdtext(cdtext_init(),
-                                                                       cdtext_destroy);
+                                                                      cdtext_destroy);
     if (!cdtext || size == 0) return {};
     // libcdio takes the packs as writable bytes; it is given a copy.
     std::vector<std::uint8_t> copy(packs, packs + size);

@@ -16,10 +16,14 @@ std::size_t utf8SequenceAt(std::string_view s, std::size_t i) {
     std::size_t length = 0;
     std::uint32_t min = 0;
     if (lead < 0x80) return 1;
-    if ((lead & 0xe0) == 0xc0) length = 2, min = 0x80;
-    else if ((lead & 0xf0) == 0xe0) length = 3, min = 0x800;
-    else if ((lead & 0xf8) == 0xf0) length = 4, min = 0x10000;
-    else return 0;
+    if ((lead & 0xe0) == 0xc0)
+        length = 2, min = 0x80;
+    else if ((lead & 0xf0) == 0xe0)
+        length = 3, min = 0x800;
+    else if ((lead & 0xf8) == 0xf0)
+        length = 4, min = 0x10000;
+    else
+        return 0;
     if (i + length > s.size()) return 0;
     std::uint32_t code = lead & (0x7fu >> length);
     for (std::size_t k = 1; k < length; ++k) {

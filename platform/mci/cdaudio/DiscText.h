@@ -2,9 +2,9 @@
 // The words a disc carries about itself: a title and a performer for the disc and for each
 // track, from the disc's CD-Text or an image's own text. All UTF-8; empty when not given.
 
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cdaudio {
 

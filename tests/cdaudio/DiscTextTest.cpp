@@ -1,0 +1,119 @@
+// The disc's own text: cue sheet titles and performers reach the command interface's Info
+// query per track and for the disc, and text from images ends up as UTF-8 whatever its
+// encoding.
+
+#include <gtest/gtest.h>
+
+#include "DeviceHarness.h"
+#include "DiscImageFixture.h"
+#include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/DiscText.h"
+
+namespace cdaudio::test {
+namespace {
+
+struct InfoAnswer {
+    mci::ErrorCode code;
+    std::string text;
+};
+
+InfoAnswer info(DeviceHarness& device, mci::InfoItem item, std::optional<std::uint32_t> track,
+                mci::Flags flags = mci::flag::InfoItem) {
+    mci::ParamBlock block = mci::InfoParams{.returnText = "stale", .item = item};
+    if (track) {
+        flags |= mci::flag::Track;
+        std::get<mci::InfoParams>(block).track = *track;
+    }
+    const mci::ErrorCode code = mci::sendCommand(device.id, mci::Command::Info, flags, block);
+    return {code, std::get<mci::InfoParams>(block).returnText};
+}
+
+class CueText : public ::testing::Test {
+protected:
+    void open(const std::string& sheet) {
+        images.writeBin("disc.bin", 300, 3);
+        images.writeText("disc.cue", sheet);
+        ASSERT_EQ(device.open(images.path("disc.cue")), 0u);
+    }
+
+    DiscImageFixture images;
+    DeviceHarness device;
+};
+
+// Text before the first track is the disc's, text inside a track is that track's; a track
+// without text answers empty text, not an error. The sheet's numbers are its own: the disc
+// numbers its tracks from 1.
+TEST_F(CueText, AnswersPerTrackAndForTheDisc) {
+    open(
+        "PERFORMER \"The Band\"\nTITLE Unquoted Album Name\nFILE disc.bin BINARY\n"
+        " TRACK 05 AUDIO\n  TITLE \"First \"\n  INDEX 01 00:00:00\n"
+        " TRACK 06 AUDIO\n  PERFORMER \"Guest\"\n  TITLE \"Caf\xE9\"\n  INDEX 01 00:01:00\n"
+        " TRACK 07 AUDIO\n  INDEX 01 00:02:00\n");
+    struct Case {
+        mci::InfoItem item;
+        std::optional<std::uint32_t> track;
+        InfoAnswer want;
+    };
+    const Case cases[] = {
+        {mci::InfoItem::Title, std::nullopt, {0, "Unquoted Album Name"}},
+        {mci::InfoItem::Performer, std::nullopt, {0, "The Band"}},
+        {mci::InfoItem::Title, 1, {0, "First "}},
+        {mci::InfoItem::Performer, 1, {0, ""}},
+        {mci::InfoItem::Title, 2, {0, "Caf\xC3\xA9"}},
+        {mci::InfoItem::Performer, 2, {0, "Guest"}},
+        {mci::InfoItem::Title, 3, {0, ""}},
+        {mci::InfoItem::Title, 4, {mci::error::OutOfRange, ""}},
+        {mci::InfoItem::Title, 0, {mci::error::OutOfRange, ""}},
+    };
+    for (const Case& c : cases) {
+        const InfoAnswer got = info(device, c.item, c.track);
+        EXPECT_EQ(got.code, c.want.code) << "track " << c.track.value_or(0);
+        EXPECT_EQ(got.text, c.want.text) << "track " << c.track.value_or(0);
+    }
+}
+
+TEST_F(CueText, ASheetWithoutTextAnswersEmptyAndAQueryWithoutItemIsRefused) {
+    open("FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n");
+    EXPECT_EQ(info(device, mci::InfoItem::Title, std::nullopt).code, 0u);
+    EXPECT_EQ(info(device, mci::InfoItem::Title, std::nullopt).text, "");
+    EXPECT_EQ(info(device, mci::InfoItem::Performer, 1).text, "");
+    EXPECT_EQ(info(device, mci::InfoItem::Title, 1, 0).code, mci::error::MissingParameter);
+    mci::ParamBlock wrongBlock = mci::StatusParams{};
+    EXPECT_EQ(device.send(mci::Command::Info, mci::flag::InfoItem, wrongBlock),
+              mci::error::MissingParameter);
+}
+
+TEST(ImageText, BecomesUtf8WhateverItsEncoding) {
+    struct Case {
+        const char* bytes;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xB1"
+         "and\xC3\xBA \xE6\x97\xA5",
+         "\xC3\xB1"
+         "and\xC3\xBA \xE6\x97\xA5"},
+        {"Caf\xE9", "Caf\xC3\xA9"},                    // Latin-1
+        {"\xC0\x80", "\xC3\x80\xC2\x80"},              // an overlong form is not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // nor is a surrogate
+        {"\xE6\x97", "\xC3\xA6\xC2\x97"},              // nor a cut sequence
+        {"tab\there\x7f", "tab here "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textFromImage(c.bytes), c.want) << c.bytes;
+    EXPECT_EQ(textFromImage(std::string(5000, 'x')).size(), 1024u);
+}
+
+TEST(ImageText, TracksOutsideOneToNinetyNineAreDropped) {
+    DiscText text;
+    text.setTrack(0, {"zero", ""});
+    text.setTrack(100, {"hundred", ""});
+    text.setTrack(99, {"last", ""});
+    EXPECT_EQ(text.track(0).title, "");
+    EXPECT_EQ(text.track(100).title, "");
+    EXPECT_EQ(text.track(99).title, "last");
+    EXPECT_EQ(text.track(-1).title, "");
+}
+
+}  // namespace
+}  // namespace cdaudio::test

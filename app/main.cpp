@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/DesktopLink.h"
-#include "app/StartupFailure.h"
 #include "app/Registration.h"
+#include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/ui/TApplication.h"

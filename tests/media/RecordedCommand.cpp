@@ -32,8 +32,8 @@ constexpr std::array kFlagNames{
     FlagName{mci::flag::InfoItem, "InfoItem"},
 };
 
-constexpr std::array kCommandNames{"Open", "Close", "Play",   "Pause", "Resume",
-                                   "Stop", "Seek",  "Status", "Set",   "GetDevCaps", "Info"};
+constexpr std::array kCommandNames{"Open", "Close",  "Play", "Pause",      "Resume", "Stop",
+                                   "Seek", "Status", "Set",  "GetDevCaps", "Info"};
 
 constexpr std::array kStatusNames{"?",           "Length",       "Position",   "NumberOfTracks",
                                   "Mode",        "MediaPresent", "TimeFormat", "Ready",

@@ -18,13 +18,27 @@ enum class Keyword { File, Track, Index, Pregap, Postgap, Flags, Title, Performe
 
 const std::map<std::string, Keyword, std::less<>>& keywords() {
     static const std::map<std::string, Keyword, std::less<>> table{
-        {"FILE", Keyword::File},      {"TRACK", Keyword::Track},     {"INDEX", Keyword::Index},
-        {"PREGAP", Keyword::Pregap},  {"POSTGAP", Keyword::Postgap}, {"FLAGS", Keyword::Flags},
-        {"REM", Keyword::Text},       {"CATALOG", Keyword::Text},    {"CDTEXTFILE", Keyword::Text},
-        {"TITLE", Keyword::Title},    {"PERFORMER", Keyword::Performer},  {"SONGWRITER", Keyword::Text},
-        {"COMPOSER", Keyword::Text},  {"ARRANGER", Keyword::Text},   {"MESSAGE", Keyword::Text},
-        {"DISC_ID", Keyword::Text},   {"GENRE", Keyword::Text},      {"TOC_INFO1", Keyword::Text},
-        {"TOC_INFO2", Keyword::Text}, {"UPC_EAN", Keyword::Text},    {"ISRC", Keyword::Text},
+        {"FILE", Keyword::File},
+        {"TRACK", Keyword::Track},
+        {"INDEX", Keyword::Index},
+        {"PREGAP", Keyword::Pregap},
+        {"POSTGAP", Keyword::Postgap},
+        {"FLAGS", Keyword::Flags},
+        {"REM", Keyword::Text},
+        {"CATALOG", Keyword::Text},
+        {"CDTEXTFILE", Keyword::Text},
+        {"TITLE", Keyword::Title},
+        {"PERFORMER", Keyword::Performer},
+        {"SONGWRITER", Keyword::Text},
+        {"COMPOSER", Keyword::Text},
+        {"ARRANGER", Keyword::Text},
+        {"MESSAGE", Keyword::Text},
+        {"DISC_ID", Keyword::Text},
+        {"GENRE", Keyword::Text},
+        {"TOC_INFO1", Keyword::Text},
+        {"TOC_INFO2", Keyword::Text},
+        {"UPC_EAN", Keyword::Text},
+        {"ISRC", Keyword::Text},
         {"SIZE_INFO", Keyword::Text}};
     return table;
 }
@@ -96,8 +110,8 @@ std::string Parser::line(std::string_view text) {
     if (known == keywords().end()) return "unknown keyword " + quoteWord(word);
     const bool inTrack = !sheet.tracks.empty();
     const bool anywhere = known->second == Keyword::Text || known->second == Keyword::Title ||
-                          known->second == Keyword::Performer ||
-                          known->second == Keyword::File || known->second == Keyword::Track;
+                          known->second == Keyword::Performer || known->second == Keyword::File ||
+                          known->second == Keyword::Track;
     if (!inTrack && !anywhere) return word + " before any TRACK";
     switch (known->second) {
         case Keyword::File:

@@ -133,8 +133,7 @@ mci::ErrorCode answerInfo(const EngineState& s, mci::Flags flags, mci::InfoParam
         if (s.toc->track(number) == nullptr) return mci::error::OutOfRange;
         fields = &text.track(number);
     }
-    params.returnText =
-        params.item == mci::InfoItem::Title ? fields->title : fields->performer;
+    params.returnText = params.item == mci::InfoItem::Title ? fields->title : fields->performer;
     return mci::error::None;
 }
 

@@ -106,17 +106,20 @@ wait_for "status of an empty drive" Stopped "${CTL[@]}" status
 vdrive_set "disc $DISC/demo.cue"
 wait_for "track number of the disc put in" 1 meta xesam:trackNumber
 [ "$(prop .Player CanPlay)" = "boolean true" ] || fail "the disc put in cannot play"
+# The virtual drive presses the sheet's titles into the disc's CD-Text.
+[ "$(meta xesam:title)" = "Morning Round" ] || fail "CD-Text title of track 1: $(meta xesam:title)"
+[ "$(meta xesam:album)" = "Rizur Demo Disc" ] || fail "CD-Text album: $(meta xesam:album)"
 "${CTL[@]}" play
 wait_for "status of the drive after play" Playing "${CTL[@]}" status
 "${CTL[@]}" next
-wait_for "track number on the drive after next" 2 meta xesam:trackNumber
+wait_for "title on the drive after next" "Second Thoughts" meta xesam:title
 "${CTL[@]}" stop
 wait_for "status of the drive after stop" Stopped "${CTL[@]}" status
 dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
 wait_exit "$PLAYER_PID" 10
 [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit on the drive"
-echo "ok: a disc put in the drive later shows on the bus and plays from it"
+echo "ok: a disc put in the drive later shows on the bus with its CD-Text and plays"
 
 # --- A session without a bus: the player plays as ever and says nothing.
 # The runtime folder holds the bus's socket, so the session moves to another; the sound

@@ -1,13 +1,18 @@
 // The disc's own text: cue sheet titles and performers reach the command interface's Info
-// query per track and for the disc, and text from images ends up as UTF-8 whatever its
-// encoding.
+// query per track and for the disc, an NRG image's CD-TEXT chunk gives the same, and text from
+// images ends up as UTF-8 whatever its encoding.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DeviceHarness.h"
 #include "DiscImageFixture.h"
+#include "NrgBytes.h"
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/DiscOpener.h"
 #include "platform/mci/cdaudio/DiscText.h"
+#include "tests/support/CdTextPacks.h"
 
 namespace cdaudio::test {
 namespace {
@@ -81,6 +86,52 @@ TEST_F(CueText, ASheetWithoutTextAnswersEmptyAndAQueryWithoutItemIsRefused) {
     mci::ParamBlock wrongBlock = mci::StatusParams{};
     EXPECT_EQ(device.send(mci::Command::Info, mci::flag::InfoItem, wrongBlock),
               mci::error::MissingParameter);
+}
+
+// Two audio tracks of ten sectors each with `cdText` as the CD-TEXT chunk.
+OpenedSource openNrgWithCdText(DiscImageFixture& fixture, const Bytes& cdText) {
+    const std::uint64_t sector = kBytesPerSector;
+    const Bytes chain = join({usualChunks(true),
+                              daoChunk({{7, 2352, 0, 0, 10 * sector},
+                                        {7, 2352, 10 * sector, 10 * sector, 20 * sector}}),
+                              chunk("CDTX", cdText), endChunk()});
+    const Bytes image = nrgImage(Bytes(20 * sector, 0), chain);
+    std::ofstream(fixture.path("disc.nrg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    return openDiscSource(fixture.path("disc.nrg").string());
+}
+
+TEST(NrgCdText, GivesTheDiscsAndEachTracksText) {
+    DiscImageFixture fixture;
+    const OpenedSource opened = openNrgWithCdText(
+        fixture, cdtext_packs::encode({"An Album Title Longer Than A Pack", "One", "Tw\xF6"},
+                                      {"Band", "Band", "Guest Singer"}));
+    ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
+    const DiscText& text = opened.toc.text;
+    EXPECT_EQ(text.disc.title, "An Album Title Longer Than A Pack");
+    EXPECT_EQ(text.disc.performer, "Band");
+    EXPECT_EQ(text.track(1).title, "One");
+    EXPECT_EQ(text.track(2).title, "Tw\xC3\xB6");  // Latin-1 on the disc
+    EXPECT_EQ(text.track(2).performer, "Guest Singer");
+}
+
+// Packs without their size information, cut packs and no packs are no text; the image plays.
+TEST(NrgCdText, UnusablePacksGiveNoText) {
+    const Bytes packs = cdtext_packs::encode({"Album", "One", "Two"}, {"A", "B", "C"});
+    const Bytes cases[] = {
+        Bytes(packs.begin(), packs.end() - 3 * 18),  // the size packs left out
+        Bytes(packs.begin(), packs.end() - 5),       // the last pack cut short
+        Bytes(18 * 4, 0xff),
+        Bytes{},
+    };
+    for (const Bytes& cdText : cases) {
+        DiscImageFixture fixture;
+        const OpenedSource opened = openNrgWithCdText(fixture, cdText);
+        ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
+        EXPECT_TRUE(opened.toc.text.disc.empty()) << cdText.size() << " bytes";
+        EXPECT_TRUE(opened.toc.text.track(1).empty()) << cdText.size() << " bytes";
+    }
 }
 
 TEST(ImageText, BecomesUtf8WhateverItsEncoding) {

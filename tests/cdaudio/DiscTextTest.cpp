@@ -88,13 +88,52 @@ TEST_F(CueText, ASheetWithoutTextAnswersEmptyAndAQueryWithoutItemIsRefused) {
               mci::error::MissingParameter);
 }
 
+// A TOC file's CD_TEXT blocks: the first language's title and performer, for the disc before
+// the first track and for each track inside it; other languages and items are passed over.
+TEST(TocCdText, GivesTheFirstLanguagesTitleAndPerformer) {
+    DiscImageFixture fixture;
+    fixture.writeBin("a.bin", 200, 4);
+    fixture.writeText("disc.toc", R"(CD_DA
+CD_TEXT {
+  LANGUAGE_MAP { 0 : EN 1 : 8 }
+  LANGUAGE 0 {
+    TITLE "Album"
+    PERFORMER "Band"
+    TOC_INFO1 { 0, 1, 2, 0, 9, 0, 0, 0 }
+    SONGWRITER "Not Shown"
+  }
+  LANGUAGE 1 { TITLE "Album in German" }
+}
+TRACK AUDIO
+CD_TEXT { LANGUAGE 0 { TITLE "Caf)"
+                                  "\xE9"
+                                  R"(" } LANGUAGE 1 { TITLE "Other" PERFORMER "Other" } }
+FILE "a.bin" 0 00:01:00
+TRACK AUDIO
+FILE "a.bin" 00:01:00 00:01:00
+TRACK AUDIO
+CD_TEXT { LANGUAGE 0 { PERFORMER "Guest" } }
+FILE "a.bin" 00:02:00
+)");
+    const OpenedSource opened = openDiscSource(fixture.path("disc.toc").string());
+    ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
+    const DiscText& text = opened.toc.text;
+    EXPECT_EQ(text.disc.title, "Album");
+    EXPECT_EQ(text.disc.performer, "Band");
+    EXPECT_EQ(text.track(1).title, "Caf\xC3\xA9");
+    EXPECT_EQ(text.track(1).performer, "");
+    EXPECT_TRUE(text.track(2).empty());
+    EXPECT_EQ(text.track(3).title, "");
+    EXPECT_EQ(text.track(3).performer, "Guest");
+}
+
 // Two audio tracks of ten sectors each with `cdText` as the CD-TEXT chunk.
 OpenedSource openNrgWithCdText(DiscImageFixture& fixture, const Bytes& cdText) {
     const std::uint64_t sector = kBytesPerSector;
-    const Bytes chain = join({usualChunks(true),
-                              daoChunk({{7, 2352, 0, 0, 10 * sector},
-                                        {7, 2352, 10 * sector, 10 * sector, 20 * sector}}),
-                              chunk("CDTX", cdText), endChunk()});
+    const Bytes chain = join(
+        {usualChunks(true),
+         daoChunk({{7, 2352, 0, 0, 10 * sector}, {7, 2352, 10 * sector, 10 * sector, 20 * sector}}),
+         chunk("CDTX", cdText), endChunk()});
     const Bytes image = nrgImage(Bytes(20 * sector, 0), chain);
     std::ofstream(fixture.path("disc.nrg"), std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()),

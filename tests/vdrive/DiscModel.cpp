@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "CueSheet.h"
-#include "tests/support/CdTextPacks.h"
 #include "RealLibc.h"
+#include "tests/support/CdTextPacks.h"
 
 namespace vdrive {
 namespace {

@@ -92,6 +92,12 @@ done
 grep -q '"Paused"' "$E2E_TMP/signals.log" || fail "no PropertiesChanged signal for Paused"
 echo "ok: the status follows the window's own buttons, with change signals"
 
+xdotool windowminimize --sync "$WIN"
+dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Raise >/dev/null
+wait_window '^Duvor Dored$' 3 >/dev/null || fail "Raise did not bring the window back"
+echo "ok: Raise brings the minimised window back"
+
 window_exists "$FAILURE_BOX" && fail "a message box came up"
 dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null

@@ -30,7 +30,9 @@ void NowPlaying::storeDiscFacts(DiscFacts facts, std::optional<std::uint32_t> mo
     factsWanted_ = false;
     facts_ = std::move(facts);
     if (!facts_.hasTracks()) {
+        // Not asked again for this disc: the next display tick would only ask again and again.
         discGone();
+        factsRefused_ = true;
         return;
     }
     if (mode) modeAnswered(*mode);
@@ -121,7 +123,7 @@ void NowPlaying::statusAnswered(mci::Flags flags, const mci::StatusParams& statu
 
 void NowPlaying::positionAnswered(std::uint32_t tmsf) {
     if (!facts_.hasTracks()) {
-        askForFacts();
+        if (!factsRefused_) askForFacts();
         return;
     }
     const int track = mci::tmsfTrack(tmsf);
@@ -151,13 +153,14 @@ void NowPlaying::modeAnswered(std::uint32_t mode) {
         default:
             if (facts_.hasTracks())
                 setState(PlayState::Stopped);
-            else
+            else if (!factsRefused_)
                 askForFacts();
             break;
     }
 }
 
 void NowPlaying::discGone() {
+    factsRefused_ = false;  // whatever comes next is another disc
     const bool hadDisc = facts_.hasTracks() || track_ != 0;
     facts_ = {};
     track_ = 0;

@@ -59,7 +59,8 @@ private:
     int track_ = 0;
     std::int64_t positionUs_ = 0;
     DiscFacts facts_;
-    bool factsWanted_ = false;  // asked for and not yet stored
+    bool factsWanted_ = false;   // asked for and not yet stored
+    bool factsRefused_ = false;  // the device could not tell them for the disc it holds now
     // Notices still to come: one per accepted play or resume, and one at once for any other
     // command that asked for a notice.
     int playNotices_ = 0;

@@ -103,6 +103,22 @@ TEST_F(NowPlayingOverWindow, ADiscSeenAnewIsAskedAboutOnceAndAGoneOneIsForgotten
     EXPECT_EQ(factRequests, 1);
 }
 
+// A disc whose facts the device cannot tell is not asked about at every tick, only again once
+// another disc has come.
+TEST_F(NowPlayingOverWindow, ADiscWithoutFactsIsNotAskedAboutAgainAndAgain) {
+    fake.disc.position = tmsf(1, 0, 1);
+    run(&TForm1::Timer1Timer);
+    now->storeDiscFacts({}, std::nullopt);
+    for (int i = 0; i < 3; ++i) run(&TForm1::Timer1Timer);
+    EXPECT_EQ(factRequests, 1);
+    // The drive empties between two ticks, then holds a disc again.
+    now->commandAnswered(
+        now->device(), mci::Command::Status, mci::flag::Wait | mci::flag::StatusItem,
+        mci::StatusParams{.item = mci::StatusItem::Position}, mci::error::DeviceNotReady);
+    run(&TForm1::Timer1Timer);
+    EXPECT_EQ(factRequests, 2);
+}
+
 // The end of a play stops the disc only when it is the latest play's end; an earlier play's
 // notice (taken over by NEXT) and the prompt notice of a command done at once change nothing.
 TEST(NowPlayingNotices, OnlyTheLatestPlaysEndStopsTheDisc) {

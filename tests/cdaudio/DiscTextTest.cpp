@@ -105,9 +105,7 @@ CD_TEXT {
   LANGUAGE 1 { TITLE "Album in German" }
 }
 TRACK AUDIO
-CD_TEXT { LANGUAGE 0 { TITLE "Caf)"
-                                  "\xE9"
-                                  R"(" } LANGUAGE 1 { TITLE "Other" PERFORMER "Other" } }
+CD_TEXT { LANGUAGE 0 { TITLE "Caf\351 \"Zero\"" } LANGUAGE 1 { TITLE "Other" PERFORMER "Other" } }
 FILE "a.bin" 0 00:01:00
 TRACK AUDIO
 FILE "a.bin" 00:01:00 00:01:00
@@ -120,7 +118,7 @@ FILE "a.bin" 00:02:00
     const DiscText& text = opened.toc.text;
     EXPECT_EQ(text.disc.title, "Album");
     EXPECT_EQ(text.disc.performer, "Band");
-    EXPECT_EQ(text.track(1).title, "Caf\xC3\xA9");
+    EXPECT_EQ(text.track(1).title, "Caf\xC3\xA9 \"Zero\"");  // an octal escape, in Latin-1
     EXPECT_EQ(text.track(1).performer, "");
     EXPECT_TRUE(text.track(2).empty());
     EXPECT_EQ(text.track(3).title, "");

@@ -25,8 +25,8 @@ public:
     void quit() override { click(&TForm1::Button2Click, form_.Button2); }
 
     void raise() override {
-        later([this] {
-            QWidget* window = form_.Widget();
+        later([form = &form_] {
+            QWidget* window = form->Widget();
             if (window == nullptr) return;
             window->showNormal();
             window->raise();
@@ -35,10 +35,12 @@ public:
     }
 
 private:
+    // The queued work holds the window, which outlives it, rather than this object.
     template <class Sender>
     void click(void (TForm1::*handler)(TObject*), Sender* sender) {
-        later([this, handler, sender] {
-            dispatchEvent([this, handler](TObject* s) { (form_.*handler)(s); }, sender);
+        TForm1* form = &form_;
+        later([form, handler, sender] {
+            dispatchEvent([form, handler](TObject* s) { (form->*handler)(s); }, sender);
         });
     }
 

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DesktopLink.h"
 #include "app/Registration.h"
 #include "app/StartupFailure.h"
+#include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/ui/TApplication.h"
 #include "player/ComponentClasses.h"
@@ -42,6 +44,7 @@ int runPlayer(int argc, char** argv, const std::string& element) {
         reportStartupFailure(std::current_exception());
         return 1;
     }
+    const auto desktopControls = linkToDesktop(*Form1);
     Application->Run();
     return 0;
 }

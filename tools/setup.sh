@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
   libxcb1-dev libxcb-damage0-dev
+  dbus-daemon dbus-bin playerctl
 )
 
 missing=()

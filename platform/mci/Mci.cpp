@@ -5,12 +5,15 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/mci/MciTraffic.h"
+
 namespace mci {
 namespace {
 
 struct CaseInsensitiveLess {
     bool operator()(const std::string& a, const std::string& b) const {
-        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
+               0;
     }
 };
 
@@ -68,7 +71,11 @@ void unregisterDeviceType(const std::string& typeName) {
 }
 
 ErrorCode sendCommand(DeviceId device, Command command, Flags flags, ParamBlock& params) {
-    if (command == Command::Open) return openDevice(flags, params);
+    if (command == Command::Open) {
+        const ErrorCode answer = openDevice(flags, params);
+        reportCommand(device, command, flags, params, answer);
+        return answer;
+    }
     std::shared_ptr<Device> target = findDevice(device);
     if (!target) return error::InvalidDeviceId;
     const ErrorCode answer = target->command(command, flags, params);
@@ -76,6 +83,7 @@ ErrorCode sendCommand(DeviceId device, Command command, Flags flags, ParamBlock&
         std::lock_guard lock(registry().mutex);
         registry().open.erase(device);
     }
+    reportCommand(device, command, flags, params, answer);
     return answer;
 }
 

@@ -8,6 +8,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/mci/MciTraffic.h"
+
 namespace mci {
 namespace {
 
@@ -57,8 +59,10 @@ private:
             ready.swap(queue_);
         }
         for (const Notice& notice : ready) {
-            if (!notice.receiver.isNull())
-                notice.receiver->mciNotify(notice.device, notice.code, notice.cause);
+            if (notice.receiver.isNull()) continue;
+            // Told first: the receiver may hold a message box open for a while.
+            reportNotice(notice.device, notice.code, notice.cause);
+            notice.receiver->mciNotify(notice.device, notice.code, notice.cause);
         }
     }
 

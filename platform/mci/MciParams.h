@@ -62,7 +62,14 @@ struct WhereParams {  // Command::Where: where a device with video shows its pic
     std::uint32_t width = 0, height = 0;
 };
 
+struct InfoParams {  // Command::Info
+    Callback callback;
+    std::string returnText;  // out: UTF-8, empty when the disc does not say
+    InfoItem item = InfoItem::Title;
+    std::uint32_t track = 0;  // with flag::Track
+};
+
 using ParamBlock = std::variant<OpenParams, GenericParams, PlayParams, SeekParams, StatusParams,
-                                SetParams, GetDevCapsParams, WhereParams>;
+                                SetParams, GetDevCapsParams, WhereParams, InfoParams>;
 
 }  // namespace mci

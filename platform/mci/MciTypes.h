@@ -22,6 +22,7 @@ enum class Command : std::uint8_t {
     Set,
     GetDevCaps,
     Where,
+    Info,  // text about the disc or one of its tracks (InfoParams)
 };
 
 // Bit flags of a command. Not every flag applies to every command.
@@ -41,6 +42,7 @@ inline constexpr std::uint32_t Track = 1u << 15;  // StatusParams::track is vali
 inline constexpr std::uint32_t SetTimeFormat = 1u << 16;
 inline constexpr std::uint32_t GetDevCapsItem = 1u << 17;
 inline constexpr std::uint32_t WhereSource = 1u << 18;  // Where: the video source's rectangle
+inline constexpr std::uint32_t InfoItem = 1u << 24;  // InfoParams::item is valid
 }  // namespace flag
 using Flags = std::uint32_t;
 
@@ -65,6 +67,12 @@ enum class DevCapsItem : std::uint32_t {
     CanEject = 7,
     CanPlay = 8,
     CanSave = 9,
+};
+
+// Text items of Command::Info. With flag::Track they describe that track, else the disc.
+enum class InfoItem : std::uint32_t {
+    Title = 1,
+    Performer = 2,
 };
 
 // Device modes as reported by StatusItem::Mode.

@@ -2,7 +2,8 @@
 // What the image fuzz targets assert about every open: it fails with a reason or succeeds with
 // a sound table of contents (tracks numbered 1..N, laid end to end from LSN 0, each with its
 // pregap before its start) whose audio tracks read at their pregap and at both ends, and
-// nothing reads past the end. A broken promise aborts, which the fuzzer reports as a finding.
+// nothing reads past the end; the disc's text is clean UTF-8 (reading it as image text again
+// changes nothing). A broken promise aborts, which the fuzzer reports as a finding.
 
 #include <stdlib.h>
 
@@ -11,8 +12,18 @@
 
 #include "DiscImageFixture.h"
 #include "platform/mci/cdaudio/DiscSource.h"
+#include "platform/mci/cdaudio/DiscText.h"
 
 namespace cdaudio::test {
+
+inline void checkText(const DiscText& text) {
+    const auto clean = [](const TextFields& f) {
+        return textFromImage(f.title) == f.title && textFromImage(f.performer) == f.performer;
+    };
+    if (!clean(text.disc) || text.tracks.size() > 100) abort();
+    for (const TextFields& fields : text.tracks)
+        if (!clean(fields)) abort();
+}
 
 inline void checkOpened(const OpenedSource& opened) {
     if ((opened.source != nullptr) == (opened.error.code != 0)) abort();
@@ -35,6 +46,7 @@ inline void checkOpened(const OpenedSource& opened) {
     }
     if (!opened.toc.hasAudio()) abort();
     if (opened.source->readAudio(previousEnd, 1, sector) != ReadStatus::Error) abort();
+    checkText(opened.toc.text);
 }
 
 // The folder of files a fuzz target's sheets name, written once by `write`. It is removed when

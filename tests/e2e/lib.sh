@@ -246,3 +246,17 @@ is_silent() { python3 "$E2E_TOOLS/pcm.py" silent "$1"; }
 track_starts() {
     awk '/INDEX 01/ { split($3, t, ":"); print (t[1] * 60 + t[2]) * 75 + t[3] }' "$1"
 }
+
+# Starts a private session bus in the test's runtime folder and points the session at it.
+start_session_bus() {
+    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+        >>"$E2E_TMP/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    for _ in $(seq 100); do
+        dbus-send --session --dest=org.freedesktop.DBus / org.freedesktop.DBus.Peer.Ping \
+            2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "the session bus did not start"
+}

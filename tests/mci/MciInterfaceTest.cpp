@@ -1,13 +1,15 @@
-// The command interface itself: device registry, open and close, error texts, notices.
-#include <QCoreApplication>
-#include <QThread>
+// The command interface itself: device registry, open and close, error texts, notices, and
+// the listener that hears both.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
 #include <atomic>
 #include <thread>
 #include <vector>
 
 #include "platform/mci/Mci.h"
+#include "platform/mci/MciTraffic.h"
 
 namespace {
 
@@ -31,12 +33,11 @@ protected:
         mci::unregisterDeviceType("Probe");
     }
     mci::DeviceId open(mci::ErrorCode openAnswer = 0, mci::ErrorCode closeAnswer = 0) {
-        mci::registerDeviceType("Probe", [=] {
-            return std::make_unique<ProbeDevice>(openAnswer, closeAnswer);
-        });
+        mci::registerDeviceType(
+            "Probe", [=] { return std::make_unique<ProbeDevice>(openAnswer, closeAnswer); });
         mci::ParamBlock params = mci::OpenParams{.deviceType = "probe"};
-        const auto answer = mci::sendCommand(0, mci::Command::Open,
-                                             mci::flag::Wait | mci::flag::OpenType, params);
+        const auto answer =
+            mci::sendCommand(0, mci::Command::Open, mci::flag::Wait | mci::flag::OpenType, params);
         return answer == 0 ? std::get<mci::OpenParams>(params).deviceId : 0;
     }
 };
@@ -134,6 +135,49 @@ TEST(MciNotices, NoticeToADeletedReceiverIsDropped) {
     delete receiver;
     QCoreApplication::processEvents();
     EXPECT_EQ(SelfCountingReceiver::delivered, 0);
+}
+
+// Records what the interface reports, as text.
+struct TrafficLog : mci::TrafficListener {
+    std::vector<std::string> lines;
+    void commandAnswered(mci::DeviceId device, mci::Command command, mci::Flags,
+                         const mci::ParamBlock& params, mci::ErrorCode answer) override {
+        std::string line = "command " + std::to_string(static_cast<int>(command)) + " device " +
+                           std::to_string(device) + " answer " + std::to_string(answer);
+        if (auto* open = std::get_if<mci::OpenParams>(&params))
+            line += " opened " + std::to_string(open->deviceId);
+        lines.push_back(line);
+    }
+    void noticeDelivered(mci::DeviceId device, mci::NotifyCode code, mci::ErrorCode) override {
+        lines.push_back("notice " + std::to_string(static_cast<int>(code)) + " device " +
+                        std::to_string(device));
+    }
+};
+
+// The listener hears each command after its answer (the new device's id on Open), refusals
+// included, and each notice that reaches a receiver; commands to no device and notices to a
+// deleted receiver are not heard.
+TEST_F(MciInterface, TheTrafficListenerHearsAnswersAndDeliveredNotices) {
+    TrafficLog log;
+    mci::setTrafficListener(&log);
+    const mci::DeviceId id = open(0, mci::error::HardwareError);
+    mci::ParamBlock close = mci::GenericParams{};
+    mci::sendCommand(id, mci::Command::Close, mci::flag::Wait, close);
+    mci::sendCommand(id + 1, mci::Command::Stop, mci::flag::Wait, close);
+    CountingReceiver receiver;
+    auto* gone = new CountingReceiver;
+    mci::postNotice(QPointer<mci::NotifyReceiver>(&receiver), id, mci::NotifyCode::Aborted);
+    mci::postNotice(QPointer<mci::NotifyReceiver>(gone), id, mci::NotifyCode::Failure);
+    delete gone;
+    QCoreApplication::processEvents();
+    mci::setTrafficListener(nullptr);
+    const std::string device = std::to_string(id);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "command 0 device 0 answer 0 opened " + device,
+                             "command 1 device " + device + " answer " +
+                                 std::to_string(mci::error::HardwareError),
+                             "notice 4 device " + device,
+                         }));
 }
 
 }  // namespace

@@ -30,10 +30,11 @@ constexpr std::array kFlagNames{
     FlagName{mci::flag::SetTimeFormat, "SetTimeFormat"},
     FlagName{mci::flag::GetDevCapsItem, "GetDevCapsItem"},
     FlagName{mci::flag::WhereSource, "WhereSource"},
+    FlagName{mci::flag::InfoItem, "InfoItem"},
 };
 
 constexpr std::array kCommandNames{"Open", "Close",  "Play", "Pause",      "Resume", "Stop",
-                                   "Seek", "Status", "Set",  "GetDevCaps", "Where"};
+                                   "Seek", "Status", "Set",  "GetDevCaps", "Where",  "Info"};
 
 constexpr std::array kStatusNames{"?",           "Length",       "Position",   "NumberOfTracks",
                                   "Mode",        "MediaPresent", "TimeFormat", "Ready",
@@ -70,6 +71,9 @@ std::string details(mci::Flags flags, const mci::ParamBlock& params) {
                     out += " format=" + std::to_string(p.timeFormat);
             } else if constexpr (std::is_same_v<T, mci::GetDevCapsParams>) {
                 out += " " + nameOf(kCapsNames, p.item);
+            } else if constexpr (std::is_same_v<T, mci::InfoParams>) {
+                out += p.item == mci::InfoItem::Title ? " Title" : " Performer";
+                if (flags & mci::flag::Track) out += " track=" + std::to_string(p.track);
             }
             return out;
         },

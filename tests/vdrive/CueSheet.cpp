@@ -61,8 +61,9 @@ public:
         if (keyword == "CATALOG") return catalog(restOf(words));
         if (keyword == "PREGAP" || keyword == "POSTGAP")
             return keyword + " is not supported: store gaps in the file and mark them INDEX 00";
-        if (keyword == "REM" || keyword == "TITLE" || keyword == "PERFORMER" ||
-            keyword == "SONGWRITER" || keyword == "FLAGS" || keyword == "ISRC")
+        if (keyword == "TITLE") return addText(sheet_.titles, restOf(words));
+        if (keyword == "PERFORMER") return addText(sheet_.performers, restOf(words));
+        if (keyword == "REM" || keyword == "SONGWRITER" || keyword == "FLAGS" || keyword == "ISRC")
             return {};
         return "unknown keyword '" + keyword + "'";
     }
@@ -70,6 +71,8 @@ public:
     std::string finish() const {
         if (sheet_.fileName.empty()) return "no FILE line";
         if (sheet_.tracks.empty()) return "no TRACK line";
+        sheet_.titles.resize(sheet_.tracks.size() + 1);
+        sheet_.performers.resize(sheet_.tracks.size() + 1);
         for (const CueTrack& t : sheet_.tracks)
             if (t.index1 < 0) return "track " + std::to_string(t.number) + " has no INDEX 01";
         return {};
@@ -136,6 +139,15 @@ private:
         if (rest.size() != 13 || rest.find_first_not_of("0123456789") != std::string::npos)
             return "CATALOG must be 13 digits";
         sheet_.catalog = rest;
+        return {};
+    }
+
+    // The text of the disc (before any track) or of the latest track.
+    std::string addText(std::vector<std::string>& entries, std::string rest) const {
+        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+            rest = rest.substr(1, rest.size() - 2);
+        entries.resize(sheet_.tracks.size() + 1);
+        entries[sheet_.tracks.size()] = rest;
         return {};
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small cue sheet reader for the virtual drive: one BINARY file, tracks of AUDIO, MODE1/2352 or
-// MODE2/2352, INDEX 00 and 01, CATALOG. Anything else that changes the layout is refused with the
-// line it stands on, so a test never runs against a disc other than the one it described.
+// MODE2/2352, INDEX 00 and 01, CATALOG, and TITLE and PERFORMER for the disc's CD-Text. Anything
+// else that changes the layout is refused with the line it stands on, so a test never runs against
+// a disc other than the one it described.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,8 @@ struct CueSheet {
     std::string fileName;
     std::string catalog;
     std::vector<CueTrack> tracks;
+    // Entry 0 is the disc's, entry N the Nth track's; without quotes. Empty where not given.
+    std::vector<std::string> titles, performers;
 };
 
 // Parses text; answers an empty string, or a message "line N: ..." naming the first fault.

@@ -2,6 +2,7 @@
 // and the table of contents of a pressed disc, for an enhanced CD (the build's demo disc, data
 // in a second session after the gap) and a mixed-mode disc (data first, one session).
 
+#include <cdio/cdtext.h>
 #include <cdio/paranoia/cdda.h>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,34 @@ TEST(DemoDisc, ReadsAsAPressedEnhancedCd) {
     lsn_t lastSession = 0;
     ASSERT_EQ(cdio_get_last_session(drive.get(), &lastSession), DRIVER_OP_SUCCESS);
     EXPECT_EQ(lastSession, cdio_get_track_lsn(drive.get(), last));
+}
+
+// The sheet's titles and performers come back through libcdio's CD-Text read; a disc whose
+// sheet names none has no CD-Text.
+TEST(DemoDisc, CarriesItsSheetsTextAsCdText) {
+    const std::string cue = std::string(RIZUR_BINARY_DIR) + "/demo-disc/demo.cue";
+    driveControl().set({"disc " + cue});
+    CdioHandle drive = openDrive();
+    ASSERT_TRUE(drive);
+    cdtext_t* text = cdio_get_cdtext(drive.get());
+    ASSERT_NE(text, nullptr);
+    const auto field = [text](cdtext_field_t key, track_t track) {
+        const char* value = cdtext_get_const(text, key, track);
+        return std::string(value ? value : "(none)");
+    };
+    EXPECT_EQ(field(CDTEXT_FIELD_TITLE, 0), "Rizur Demo Disc");
+    EXPECT_EQ(field(CDTEXT_FIELD_PERFORMER, 0), "The Rizur Demo Band");
+    EXPECT_EQ(field(CDTEXT_FIELD_TITLE, 1), "Morning Round");
+    EXPECT_EQ(field(CDTEXT_FIELD_TITLE, 3), "Closing Time");
+    EXPECT_EQ(field(CDTEXT_FIELD_PERFORMER, 2), "The Rizur Demo Band");
+
+    cdaudio::test::DiscImageFixture fixture;
+    const WrittenDisc plain =
+        writeDisc(fixture, "plain", "TRACK 01 AUDIO\n INDEX 01 00:00:00\n", 100, 4);
+    driveControl().set({"disc " + plain.cuePath});
+    CdioHandle other = openDrive();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(cdio_get_cdtext(other.get()), nullptr);
 }
 
 // Paranoia ends the audio where the first session ends, and the drive reads up to there and

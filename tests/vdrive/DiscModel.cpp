@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "CueSheet.h"
 #include "RealLibc.h"
+#include "tests/support/CdTextPacks.h"
 
 namespace vdrive {
 namespace {
@@ -94,6 +96,11 @@ std::string loadCueSheet(const std::string& cuePath, Disc& disc) {
     }
     disc.catalog = sheet.catalog;
     layOut(sheet, disc);
+    disc.cdText.clear();
+    const auto given = [](const std::string& s) { return !s.empty(); };
+    if (std::any_of(sheet.titles.begin(), sheet.titles.end(), given) ||
+        std::any_of(sheet.performers.begin(), sheet.performers.end(), given))
+        disc.cdText = cdtext_packs::encode(sheet.titles, sheet.performers);
     return {};
 }
 

@@ -28,8 +28,9 @@ struct Track {
 
 struct Disc {
     std::vector<Track> tracks;
-    std::string catalog;           // media catalogue number, 13 digits, or empty
-    std::int32_t fileSectors = 0;  // whole sectors in the raw file
+    std::string catalog;               // media catalogue number, 13 digits, or empty
+    std::vector<std::uint8_t> cdText;  // the lead-in's CD-Text packs, when the sheet has text
+    std::int32_t fileSectors = 0;      // whole sectors in the raw file
     // Disc sectors [0, audioEnd) are file sectors [0, audioEnd); from dataLsn on, disc sector
     // dataLsn + k is file sector dataFileStart + k. With one session audioEnd is the lead-out
     // and dataLsn equals it.

@@ -1,5 +1,5 @@
-// READ TOC/PMA/ATIP (formats 0, 1 and 2), from the pressed disc's layout: an enhanced CD
-// answers with two sessions.
+// READ TOC/PMA/ATIP (formats 0, 1, 2 and 5), from the pressed disc's layout: an enhanced CD
+// answers with two sessions; a disc whose sheet has text answers its CD-Text.
 
 #include <vector>
 
@@ -108,7 +108,13 @@ void readToc(Drive& drive, const Packet& packet, Reply& reply) {
         return reply.fail(sense::kInvalidField);
     if (format == 1) sessionInfo(drive.disc(), msf, data);
     if (format == 2) fullToc(drive.disc(), data);
-    if (format > 2) return reply.fail(sense::kInvalidField);
+    // A disc without CD-Text refuses format 5, as drives do.
+    if (format == 5 && drive.disc().cdText.empty()) return reply.fail(sense::kInvalidField);
+    if (format == 5) {
+        data = {0, 0, 0, 0};
+        data.insert(data.end(), drive.disc().cdText.begin(), drive.disc().cdText.end());
+    }
+    if (format > 2 && format != 5) return reply.fail(sense::kInvalidField);
     putBigEndian(data.data(), 2, static_cast<std::uint32_t>(data.size() - 2));
     deliver(packet, data.data(), static_cast<unsigned>(data.size()), bigEndian(packet.cdb + 7, 2));
 }

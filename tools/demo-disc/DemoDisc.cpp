@@ -78,6 +78,10 @@ std::vector<demo::Piece> pieces() {
     };
 }
 
+// What the desktop's media panel shows for each piece.
+constexpr const char* kTitles[] = {"Morning Round", "Second Thoughts", "Closing Time"};
+constexpr const char* kPerformer = "The Rizur Demo Band";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,13 +91,16 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     std::vector<std::uint8_t> bin;
-    std::string cue = "TITLE \"Rizur Demo Disc\"\nFILE \"demo.bin\" BINARY\n";
+    std::string cue = "PERFORMER \"" + std::string(kPerformer) +
+                      "\"\nTITLE \"Rizur Demo Disc\"\nFILE \"demo.bin\" BINARY\n";
     long sector = 0;
     int number = 1;
     for (const demo::Piece& piece : pieces()) {
         char header[64];
         std::snprintf(header, sizeof header, "  TRACK %02d AUDIO\n", number);
         cue += header;
+        cue += "    TITLE \"" + std::string(kTitles[number - 1]) + "\"\n";
+        cue += "    PERFORMER \"" + std::string(kPerformer) + "\"\n";
         if (number == 2) {
             cue += "    INDEX 00 " + msf(sector) + "\n";
             sector +=

@@ -72,6 +72,10 @@ mci::ErrorCode CdAudioDevice::dispatch(mci::Command command, mci::Flags flags,
             if (auto* p = std::get_if<mci::GetDevCapsParams>(&params))
                 return fail(answerDevCaps(flags, *p));
             break;
+        case Command::Info:
+            if (auto* p = std::get_if<mci::InfoParams>(&params))
+                return fail(answerInfo(engine_->state(), flags, *p));
+            break;
         case Command::Pause:
             if (generic) return fail(engine_->pause());
             break;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/CdText.h"
 
 namespace cdaudio {
 namespace {
@@ -55,6 +56,9 @@ DiscToc readCdioToc(CdIo_t* cdio, SourceError& error) {
         return {};
     }
     if (!toc.hasAudio()) error = {mci::error::NoAudioTracks, {}};
+    // A disc without CD-Text (most of them) simply gives none; libcdio keeps what it read with
+    // the handle, which is opened afresh for each disc.
+    toc.text = discTextFrom(cdio_get_cdtext(cdio), toc.firstNumber(), toc.lastNumber());
     return toc;
 }
 

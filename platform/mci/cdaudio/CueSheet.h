@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mci/cdaudio/DiscText.h"
+
 namespace cdaudio {
 
 struct CueFile {
@@ -30,6 +32,7 @@ struct CueTrack {
     CuePosition index1;               // where the track itself starts
     std::int32_t pregapSilence = 0;   // PREGAP: silence before the track, in sectors
     std::int32_t postgapSilence = 0;  // POSTGAP: silence after it, in sectors
+    TextFields text;                  // its TITLE and PERFORMER
 
     // The first position the track names: its INDEX 00 when it has one, else its INDEX 01.
     const CuePosition& first() const { return hasIndex0 ? index0 : index1; }
@@ -38,6 +41,7 @@ struct CueTrack {
 struct CueSheet {
     std::vector<CueFile> files;    // each named file once, in the order the sheet first names it
     std::vector<CueTrack> tracks;  // in sheet order
+    TextFields text;               // TITLE and PERFORMER before the first TRACK
     std::string problem;           // empty when the sheet is sound; then there is a track
 };
 

@@ -105,6 +105,7 @@ bool Builder::addTrack(std::size_t i) {
     if (!addSilence(track.postgapSilence)) return false;
     info.endLsn = static_cast<std::int32_t>(lsn);
     layout.toc.tracks.push_back(info);
+    if (!track.text.empty()) layout.toc.text.setTrack(info.number, track.text);
     return true;
 }
 
@@ -112,6 +113,7 @@ bool Builder::addTrack(std::size_t i) {
 
 CueLayout layOutCueSheet(const CueSheet& sheet, const std::vector<ImageFile*>& files) {
     Builder builder{sheet, files};
+    builder.layout.toc.text.disc = sheet.text;
     for (std::size_t i = 0; i < sheet.tracks.size(); ++i)
         if (!builder.addTrack(i)) break;
     return std::move(builder.layout);

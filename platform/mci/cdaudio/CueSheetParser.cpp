@@ -1,6 +1,8 @@
-// Reads a cue sheet line by line, keeping only what places the sound: files, tracks, indexes
-// and gaps. Text fields (titles, performers, remarks) are skipped whatever they hold. The first
-// line that breaks a rule ends the reading with a message that names the line.
+// Reads a cue sheet line by line, keeping what places the sound (files, tracks, indexes and
+// gaps) and the titles and performers of the disc and its tracks. Other text fields (remarks,
+// song writers and the like) are skipped whatever they hold, and no text field can make a sheet
+// unreadable. The first line that breaks a rule ends the reading with a message that names the
+// line.
 
 #include <algorithm>
 #include <map>
@@ -12,17 +14,31 @@
 namespace cdaudio {
 namespace {
 
-enum class Keyword { File, Track, Index, Pregap, Postgap, Flags, Text };
+enum class Keyword { File, Track, Index, Pregap, Postgap, Flags, Title, Performer, Text };
 
 const std::map<std::string, Keyword, std::less<>>& keywords() {
     static const std::map<std::string, Keyword, std::less<>> table{
-        {"FILE", Keyword::File},      {"TRACK", Keyword::Track},     {"INDEX", Keyword::Index},
-        {"PREGAP", Keyword::Pregap},  {"POSTGAP", Keyword::Postgap}, {"FLAGS", Keyword::Flags},
-        {"REM", Keyword::Text},       {"CATALOG", Keyword::Text},    {"CDTEXTFILE", Keyword::Text},
-        {"TITLE", Keyword::Text},     {"PERFORMER", Keyword::Text},  {"SONGWRITER", Keyword::Text},
-        {"COMPOSER", Keyword::Text},  {"ARRANGER", Keyword::Text},   {"MESSAGE", Keyword::Text},
-        {"DISC_ID", Keyword::Text},   {"GENRE", Keyword::Text},      {"TOC_INFO1", Keyword::Text},
-        {"TOC_INFO2", Keyword::Text}, {"UPC_EAN", Keyword::Text},    {"ISRC", Keyword::Text},
+        {"FILE", Keyword::File},
+        {"TRACK", Keyword::Track},
+        {"INDEX", Keyword::Index},
+        {"PREGAP", Keyword::Pregap},
+        {"POSTGAP", Keyword::Postgap},
+        {"FLAGS", Keyword::Flags},
+        {"REM", Keyword::Text},
+        {"CATALOG", Keyword::Text},
+        {"CDTEXTFILE", Keyword::Text},
+        {"TITLE", Keyword::Title},
+        {"PERFORMER", Keyword::Performer},
+        {"SONGWRITER", Keyword::Text},
+        {"COMPOSER", Keyword::Text},
+        {"ARRANGER", Keyword::Text},
+        {"MESSAGE", Keyword::Text},
+        {"DISC_ID", Keyword::Text},
+        {"GENRE", Keyword::Text},
+        {"TOC_INFO1", Keyword::Text},
+        {"TOC_INFO2", Keyword::Text},
+        {"UPC_EAN", Keyword::Text},
+        {"ISRC", Keyword::Text},
         {"SIZE_INFO", Keyword::Text}};
     return table;
 }
@@ -73,6 +89,8 @@ private:
                     std::int32_t& silence);
     std::string flags(std::string_view rest) const;
     std::string missingIndex01() const;
+    static std::string_view textValue(std::string_view rest);
+    TextFields& textOfHere();
 
     int currentFile_ = -1;
     std::map<std::string, int> fileNumbers_;
@@ -91,9 +109,10 @@ std::string Parser::line(std::string_view text) {
     const auto known = keywords().find(word);
     if (known == keywords().end()) return "unknown keyword " + quoteWord(word);
     const bool inTrack = !sheet.tracks.empty();
-    if (!inTrack && known->second != Keyword::Text && known->second != Keyword::File &&
-        known->second != Keyword::Track)
-        return word + " before any TRACK";
+    const bool anywhere = known->second == Keyword::Text || known->second == Keyword::Title ||
+                          known->second == Keyword::Performer || known->second == Keyword::File ||
+                          known->second == Keyword::Track;
+    if (!inTrack && !anywhere) return word + " before any TRACK";
     switch (known->second) {
         case Keyword::File:
             return file(rest);
@@ -107,10 +126,27 @@ std::string Parser::line(std::string_view text) {
             return gap(rest, word, postgapSeen_, sheet.tracks.back().postgapSilence);
         case Keyword::Flags:
             return flags(rest);
+        case Keyword::Title:
+            textOfHere().title = textFromImage(textValue(rest));
+            return {};
+        case Keyword::Performer:
+            textOfHere().performer = textFromImage(textValue(rest));
+            return {};
         case Keyword::Text:
             return {};
     }
     return {};
+}
+
+// A text field's value: what lies between its quotes, or the rest of the line unquoted.
+std::string_view Parser::textValue(std::string_view rest) {
+    if (rest.empty() || rest.front() != '"') return rest;
+    rest.remove_prefix(1);
+    return rest.substr(0, rest.find('"'));
+}
+
+TextFields& Parser::textOfHere() {
+    return sheet.tracks.empty() ? sheet.text : sheet.tracks.back().text;
 }
 
 std::string Parser::file(std::string_view rest) {

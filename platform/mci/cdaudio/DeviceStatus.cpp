@@ -120,4 +120,21 @@ mci::ErrorCode answerDevCaps(mci::Flags flags, mci::GetDevCapsParams& params) {
     return mci::error::BadParameter;
 }
 
+mci::ErrorCode answerInfo(const EngineState& s, mci::Flags flags, mci::InfoParams& params) {
+    params.returnText.clear();
+    if ((flags & mci::flag::InfoItem) == 0) return mci::error::MissingParameter;
+    if (params.item != mci::InfoItem::Title && params.item != mci::InfoItem::Performer)
+        return mci::error::BadParameter;
+    if (!hasDisc(s)) return mci::error::DeviceNotReady;
+    const DiscText& text = s.toc->text;
+    const TextFields* fields = &text.disc;
+    if ((flags & mci::flag::Track) != 0) {
+        const int number = static_cast<int>(params.track);
+        if (s.toc->track(number) == nullptr) return mci::error::OutOfRange;
+        fields = &text.track(number);
+    }
+    params.returnText = params.item == mci::InfoItem::Title ? fields->title : fields->performer;
+    return mci::error::None;
+}
+
 }  // namespace cdaudio

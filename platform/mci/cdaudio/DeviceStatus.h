@@ -1,5 +1,5 @@
 #pragma once
-// The answers to status and capability queries, computed afresh from the engine's state.
+// The answers to status, capability and text queries, computed afresh from the engine's state.
 
 #include <cstdint>
 
@@ -12,5 +12,9 @@ mci::ErrorCode answerStatus(const EngineState& state, std::uint32_t timeFormat, 
                             mci::StatusParams& params);
 
 mci::ErrorCode answerDevCaps(mci::Flags flags, mci::GetDevCapsParams& params);
+
+// The disc's own text: its title or performer, or a track's with flag::Track. A disc that says
+// nothing answers empty text; a track the disc does not have is out of range.
+mci::ErrorCode answerInfo(const EngineState& state, mci::Flags flags, mci::InfoParams& params);
 
 }  // namespace cdaudio

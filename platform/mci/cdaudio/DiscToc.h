@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/mci/cdaudio/DiscText.h"
+
 namespace cdaudio {
 
 // One sector of audio: 588 stereo frames of 16-bit samples, 2352 bytes.
@@ -23,6 +25,7 @@ struct TrackInfo {
 
 struct DiscToc {
     std::vector<TrackInfo> tracks;  // in disc order, numbers increasing
+    DiscText text;                  // what the disc says of itself, when it says anything
 
     const TrackInfo* track(int number) const;
     const TrackInfo* firstAudio() const;

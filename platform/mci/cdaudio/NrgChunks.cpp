@@ -36,6 +36,8 @@ bool findFooter(const RawFile& file, Footer& footer) {
     return false;
 }
 
+constexpr std::uint64_t kMaxCdTextBytes = 8 * 256 * 18;
+
 // Track modes as the DAO and track-at-once chunks give them: whether the track is audio and
 // how many bytes each of its sectors takes in the file.
 struct NrgMode {
@@ -126,7 +128,10 @@ bool ChainParser::chunk(const std::string& id, const std::uint8_t* data, std::ui
     if (id == "DAOI") return daoTracks(data, length, 4);
     if (id == "ETN2") return taoTracks(data, length, 8);
     if (id == "ETNF") return taoTracks(data, length, 4);
-    return true;  // CD-TEXT and other chunks say nothing about where the sound is
+    // CD-TEXT is kept for the disc's titles; one larger than the most a disc can hold (eight
+    // language blocks of 256 packs) is not CD-TEXT and is left alone.
+    if (id == "CDTX" && length <= kMaxCdTextBytes) layout_.cdTextPacks.assign(data, data + length);
+    return true;  // other chunks say nothing about where the sound is
 }
 
 // A DAO chunk: a 22-byte header, then per track 12 bytes of ISRC, a 16-bit sector size, a mode

@@ -23,8 +23,9 @@ struct NrgTrack {
 };
 
 struct NrgLayout {
-    std::vector<NrgTrack> tracks;  // in disc order
-    std::string problem;           // empty when the structure is sound
+    std::vector<NrgTrack> tracks;           // in disc order
+    std::string problem;                    // empty when the structure is sound
+    std::vector<std::uint8_t> cdTextPacks;  // the CD-TEXT chunk's packs as stored, if any
 };
 
 // True when the file ends with an NRG footer.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/CdText.h"
 #include "platform/mci/cdaudio/MappedImage.h"
 #include "platform/mci/cdaudio/NrgChunks.h"
 
@@ -64,6 +65,9 @@ OpenedSource openNrgImage(const std::filesystem::path& path) {
     MappedImage image;
     image.files.push_back(std::move(file));
     if (!layOut(layout.tracks, image, problem)) return failure(path, problem);
+    if (!layout.cdTextPacks.empty())
+        image.toc.text = discTextFromPacks(layout.cdTextPacks.data(), layout.cdTextPacks.size(),
+                                           image.toc.firstNumber(), image.toc.lastNumber());
     return openMappedImage(std::move(image), path.string());
 }
 

@@ -146,7 +146,10 @@ bool layOutToc(const TocSheet& sheet, const fs::path& folder, MappedImage& image
             problem = layout.problem();
             return false;
         }
+        if (!sheet.tracks[i].text.empty())
+            image.toc.text.setTrack(static_cast<int>(i) + 1, sheet.tracks[i].text);
     }
+    image.toc.text.disc = sheet.text;
     return true;
 }
 

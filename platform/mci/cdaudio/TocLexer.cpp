@@ -38,6 +38,7 @@ private:
     void numberOrTime();
     bool timeAhead() const;
     bool digits(std::int64_t& value);
+    bool octalByteAt(std::size_t at, char& byte) const;
     void add(TocTokenKind kind, std::string text = {}, std::int64_t value = 0) {
         result_.tokens.push_back({kind, std::move(text), value, line_});
     }
@@ -96,19 +97,36 @@ void Lexer::next() {
     add(TocTokenKind::Word, std::string(text_.substr(start, pos_ - start)));
 }
 
-// A string runs to the next unescaped quote on the same line; a backslash takes the next
-// character as it is.
+// A string runs to the next unescaped quote on the same line; a backslash and three octal
+// digits stand for that byte (how CD_TEXT strings hold letters beyond ASCII), and a backslash
+// takes any other next character as it is.
 void Lexer::string() {
     std::string value;
     for (++pos_; pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\n'; ++pos_) {
-        if (text_[pos_] == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] != '\n') ++pos_;
+        char c = text_[pos_];
+        if (c == '\\' && octalByteAt(pos_ + 1, c))
+            pos_ += 3;
+        else if (c == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] != '\n')
+            c = text_[++pos_];
         if (value.size() == kMaxStringBytes)
             return fail("a string longer than " + std::to_string(kMaxStringBytes) + " characters");
-        value += text_[pos_];
+        value += c;
     }
     if (peek() != '"') return fail("a string is not closed on its line");
     ++pos_;
     add(TocTokenKind::String, std::move(value));
+}
+
+bool Lexer::octalByteAt(std::size_t at, char& byte) const {
+    if (at + 3 > text_.size()) return false;
+    int value = 0;
+    for (std::size_t i = at; i < at + 3; ++i) {
+        if (text_[i] < '0' || text_[i] > '7') return false;
+        value = value * 8 + (text_[i] - '0');
+    }
+    if (value > 0xff) return false;
+    byte = static_cast<char>(value);
+    return true;
 }
 
 bool Lexer::digits(std::int64_t& value) {

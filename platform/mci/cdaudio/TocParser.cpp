@@ -52,7 +52,8 @@ private:
     bool fileItem(TocTrack& t, bool dataFile);
     bool silence(TocTrack& t, bool zero);
     bool start(TocTrack& t, bool pregap);
-    bool cdText();
+    bool cdText(TextFields& text);
+    void cdTextItem(int depth, int language, TextFields& text);
     bool length(std::optional<TocLength>& out, bool required);
     bool string(std::string& out, const char* what);
 
@@ -86,7 +87,7 @@ TocSheet Parser::run() {
 bool Parser::header() {
     const TocToken& t = tokens_[pos_];
     if (t.kind != TocTokenKind::Word) return fail("expected a keyword");
-    if (t.text == "CD_TEXT") return cdText();
+    if (t.text == "CD_TEXT") return cdText(sheet_.text);
     ++pos_;
     if (isDiscType(t.text)) return true;
     if (t.text != "CATALOG") {
@@ -126,7 +127,7 @@ bool Parser::statement(TocTrack& t) {
     const TocToken& token = tokens_[pos_];
     if (token.kind != TocTokenKind::Word) return fail("expected a keyword");
     const std::string& word = token.text;
-    if (word == "CD_TEXT") return cdText();
+    if (word == "CD_TEXT") return cdText(t.text);
     if (word == "FIFO") return fail("FIFO input is not supported");
     if (isDiscType(word) || word == "CATALOG")
         return fail(word + " is only allowed before the first TRACK");
@@ -206,20 +207,36 @@ bool Parser::start(TocTrack& t, bool pregap) {
     return true;
 }
 
-// CD_TEXT { ... }: skipped, braces and all.
-bool Parser::cdText() {
+// CD_TEXT { ... }: the title and performer of its first language block (LANGUAGE 0) are kept;
+// everything else in it is skipped, braces and all.
+bool Parser::cdText(TextFields& text) {
     ++pos_;
     if (atEnd() || tokens_[pos_].kind != TocTokenKind::Open)
         return fail("expected { after CD_TEXT");
     int depth = 0;
+    int language = -1;  // the LANGUAGE block being read, at depth 2
     do {
         if (atEnd()) return fail("a CD_TEXT block is not closed");
-        const TocTokenKind kind = tokens_[pos_++].kind;
-        if (kind == TocTokenKind::Open && ++depth > kMaxCdTextDepth)
+        cdTextItem(depth, language, text);
+        const TocToken& token = tokens_[pos_++];
+        if (depth == 1 && token.kind == TocTokenKind::Word && token.text == "LANGUAGE" &&
+            !atEnd() && tokens_[pos_].kind == TocTokenKind::Number)
+            language = static_cast<int>(tokens_[pos_].value);
+        if (token.kind == TocTokenKind::Open && ++depth > kMaxCdTextDepth)
             return fail("CD_TEXT blocks nested too deeply");
-        if (kind == TocTokenKind::Close) --depth;
+        if (token.kind == TocTokenKind::Close && --depth == 1) language = -1;
     } while (depth > 0);
     return true;
+}
+
+// TITLE "..." or PERFORMER "..." directly inside LANGUAGE 0.
+void Parser::cdTextItem(int depth, int language, TextFields& text) {
+    if (depth != 2 || language != 0 || pos_ + 1 >= tokens_.size()) return;
+    const TocToken& key = tokens_[pos_];
+    const TocToken& value = tokens_[pos_ + 1];
+    if (key.kind != TocTokenKind::Word || value.kind != TocTokenKind::String) return;
+    if (key.text == "TITLE") text.title = textFromImage(value.text);
+    if (key.text == "PERFORMER") text.performer = textFromImage(value.text);
 }
 
 bool Parser::length(std::optional<TocLength>& out, bool required) {

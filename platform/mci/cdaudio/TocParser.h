@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mci/cdaudio/DiscText.h"
 #include "platform/mci/cdaudio/TocLexer.h"
 
 namespace cdaudio {
@@ -35,11 +36,13 @@ struct TocTrack {
     std::optional<std::int64_t> pregapSectors;  // START m:s:f or PREGAP m:s:f
     std::optional<std::size_t> startAfter;      // START alone: after this many items
     int line = 0;
+    TextFields text;  // TITLE and PERFORMER of its CD_TEXT block's first language
 };
 
 struct TocSheet {
     std::vector<TocTrack> tracks;
     std::string problem;  // "line N: ..." when the file is not a valid TOC
+    TextFields text;      // the disc's, from the CD_TEXT block before the first track
 };
 
 TocSheet parseToc(const std::vector<TocToken>& tokens);

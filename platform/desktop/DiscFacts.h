@@ -1,0 +1,40 @@
+#pragma once
+// What the player shows of the disc beside the window: its tracks with their lengths and the
+// disc's own text. Read with one burst of queries when a disc is first seen, never per second.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/mci/MciTypes.h"
+
+namespace desktop {
+
+struct TrackFacts {
+    std::int64_t lengthUs = 0;
+    std::string title;
+    std::string performer;
+};
+
+struct DiscFacts {
+    std::string title;
+    std::string performer;
+    std::vector<TrackFacts> tracks;  // tracks[0] is track 1
+
+    bool hasTracks() const { return !tracks.empty(); }
+    const TrackFacts* track(int number) const;
+};
+
+// Asks the device for the disc's tracks, lengths and text. Assumes the device counts in the
+// track/minute/second/frame format that the player sets. A disc the device cannot answer for
+// (none in the drive) gives no tracks.
+DiscFacts readDiscFacts(mci::DeviceId device);
+
+// A length in minutes, seconds and frames (one byte each, from the low byte up) in microseconds.
+std::int64_t msfToMicroseconds(std::uint32_t msf);
+
+// The device's mode (mci::mode values), or nothing when it does not answer.
+std::optional<std::uint32_t> readMode(mci::DeviceId device);
+
+}  // namespace desktop

@@ -1,0 +1,123 @@
+#include "platform/desktop/MprisAdaptors.h"
+
+#include <QDBusObjectPath>
+
+namespace desktop {
+namespace {
+
+constexpr const char* kIdentity = "Duvor Dored Rizur Player (CD)";
+constexpr const char* kDesktopEntry = "rizur-player";
+constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+
+QString trackId(int track) {
+    return QStringLiteral("/org/rizur_player/track/%1").arg(track);
+}
+
+}  // namespace
+
+MprisRootAdaptor::MprisRootAdaptor(QObject* parent, PlayerControls& controls)
+    : QDBusAbstractAdaptor(parent), controls_(controls) {}
+
+QString MprisRootAdaptor::identity() const {
+    return QString::fromUtf8(kIdentity);
+}
+
+QString MprisRootAdaptor::desktopEntry() const {
+    return QString::fromUtf8(kDesktopEntry);
+}
+
+void MprisRootAdaptor::Raise() {
+    controls_.raise();
+}
+
+void MprisRootAdaptor::Quit() {
+    controls_.quit();
+}
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, const NowPlaying& now,
+                                       PlayerControls& controls)
+    : QDBusAbstractAdaptor(parent), now_(now), controls_(controls) {}
+
+QString MprisPlayerAdaptor::playbackStatus() const {
+    switch (now_.state()) {
+        case PlayState::Playing:
+            return QStringLiteral("Playing");
+        case PlayState::Paused:
+            return QStringLiteral("Paused");
+        case PlayState::NoDisc:
+        case PlayState::Stopped:
+            break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+QVariantMap MprisPlayerAdaptor::metadata() const {
+    const DiscFacts& disc = now_.facts();
+    const TrackFacts* track = disc.track(now_.track());
+    if (track == nullptr)
+        return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack))}};
+    QVariantMap out{
+        {QStringLiteral("mpris:trackid"),
+         QVariant::fromValue(QDBusObjectPath(trackId(now_.track())))},
+        {QStringLiteral("xesam:trackNumber"), now_.track()},
+        {QStringLiteral("mpris:length"), qlonglong{track->lengthUs}},
+    };
+    if (!track->title.empty())
+        out.insert(QStringLiteral("xesam:title"), QString::fromStdString(track->title));
+    // A track without a performer of its own is the disc's performer's.
+    const std::string& performer = track->performer.empty() ? disc.performer : track->performer;
+    if (!performer.empty())
+        out.insert(QStringLiteral("xesam:artist"), QStringList{QString::fromStdString(performer)});
+    if (!disc.title.empty())
+        out.insert(QStringLiteral("xesam:album"), QString::fromStdString(disc.title));
+    if (!disc.performer.empty())
+        out.insert(QStringLiteral("xesam:albumArtist"),
+                   QStringList{QString::fromStdString(disc.performer)});
+    return out;
+}
+
+QVariantMap MprisPlayerAdaptor::changedProperties(unsigned changes) const {
+    QVariantMap out;
+    if (changes & change::State) out.insert(QStringLiteral("PlaybackStatus"), playbackStatus());
+    if (changes & (change::State | change::Track)) {
+        for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause"})
+            out.insert(QString::fromLatin1(name), hasDisc());
+    }
+    if (changes & change::Track) out.insert(QStringLiteral("Metadata"), metadata());
+    return out;
+}
+
+void MprisPlayerAdaptor::Play() {
+    if (now_.state() != PlayState::Playing) controls_.play();
+}
+
+void MprisPlayerAdaptor::Pause() {
+    if (now_.state() == PlayState::Playing) controls_.pauseOrResume();
+}
+
+// A paused disc goes on through PAWS, as the window resumes it; a stopped one starts with PLAY.
+void MprisPlayerAdaptor::PlayPause() {
+    if (now_.state() == PlayState::Playing || now_.state() == PlayState::Paused)
+        controls_.pauseOrResume();
+    else
+        controls_.play();
+}
+
+void MprisPlayerAdaptor::Stop() {
+    controls_.stop();
+}
+
+void MprisPlayerAdaptor::Next() {
+    controls_.next();
+}
+
+void MprisPlayerAdaptor::Previous() {
+    controls_.previous();
+}
+
+// The window offers no seeking within a track, so neither does the desktop (CanSeek is false).
+void MprisPlayerAdaptor::Seek(qlonglong) {}
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath&, qlonglong) {}
+void MprisPlayerAdaptor::OpenUri(const QString&) {}
+
+}  // namespace desktop

@@ -1,0 +1,99 @@
+#include "platform/desktop/MprisService.h"
+
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdlib>
+
+#include "platform/desktop/MprisAdaptors.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
+constexpr const char* kBusName = "org.mpris.MediaPlayer2.rizur_player";
+
+// Only a bus that the session already has counts: the bus library would otherwise start one
+// of its own for a bare X session, which outlives the player and serves nobody.
+bool sessionHasBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && *runtime != '\0' &&
+           QFileInfo(QString::fromLocal8Bit(runtime) + QStringLiteral("/bus")).exists();
+}
+
+}  // namespace
+
+std::unique_ptr<MprisService> MprisService::start(mci::DeviceId device,
+                                                  std::unique_ptr<PlayerControls> controls) {
+    if (!sessionHasBus() || !QDBusConnection::sessionBus().isConnected()) return nullptr;
+    std::unique_ptr<MprisService> service(new MprisService(device, std::move(controls)));
+    if (!service->registerOnBus()) return nullptr;
+    return service;
+}
+
+MprisService::MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls> controls)
+    : controls_(std::move(controls)), now_(device), root_(std::make_unique<QObject>()) {
+    new MprisRootAdaptor(root_.get(), *controls_);
+    player_ = new MprisPlayerAdaptor(root_.get(), now_, *controls_);
+    now_.changed = [this](unsigned changes) { announce(changes); };
+    // Read after the traffic that showed the disc, not inside it.
+    now_.wantDiscFacts = [this] { QTimer::singleShot(0, root_.get(), [this] { readFacts(); }); };
+}
+
+MprisService::~MprisService() {
+    mci::setTrafficListener(nullptr);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(QString::fromLatin1(kObjectPath));
+    if (!busName_.isEmpty()) bus.unregisterService(busName_);
+}
+
+bool MprisService::registerOnBus() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(QString::fromLatin1(kObjectPath), root_.get(),
+                            QDBusConnection::ExportAdaptors))
+        return false;
+    // A second player on the same desktop takes a name of its own, as media panels expect.
+    busName_ = QString::fromLatin1(kBusName);
+    if (!bus.registerService(busName_)) {
+        busName_ += QStringLiteral(".instance%1").arg(::getpid());
+        if (!bus.registerService(busName_)) {
+            bus.unregisterObject(QString::fromLatin1(kObjectPath));
+            busName_.clear();
+            return false;
+        }
+    }
+    mci::setTrafficListener(&now_);
+    if (now_.device() != 0) readFacts();
+    return true;
+}
+
+void MprisService::readFacts() {
+    const mci::DeviceId device = now_.device();
+    if (device == 0) return;
+    // These answers are the service's own and are stored below; they are not traffic to learn
+    // from (a track count seen mid-read would ask for the read again).
+    mci::setTrafficListener(nullptr);
+    DiscFacts facts = readDiscFacts(device);
+    const std::optional<std::uint32_t> mode = readMode(device);
+    mci::setTrafficListener(&now_);
+    now_.storeDiscFacts(std::move(facts), mode);
+}
+
+void MprisService::announce(unsigned changes) {
+    if (changes & change::Position) emit player_->Seeked(now_.positionUs());
+    const QVariantMap changed = player_->changedProperties(changes);
+    if (changed.isEmpty()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QString::fromLatin1(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
+    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList{};
+    QDBusConnection::sessionBus().send(signal);
+}
+
+}  // namespace desktop

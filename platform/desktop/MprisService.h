@@ -1,0 +1,43 @@
+#pragma once
+// The player on the session bus as org.mpris.MediaPlayer2.rizur_player, so the desktop's media
+// keys, sound menu and lock screen can see and drive it. Without a session bus there is
+// nothing: the player runs as it would anyway, and says nothing about it.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "platform/desktop/NowPlaying.h"
+#include "platform/desktop/PlayerControls.h"
+
+namespace desktop {
+
+class MprisPlayerAdaptor;
+
+class MprisService {
+public:
+    // Null when there is no session bus to be on. `device` is the player's open device (0 for
+    // none); the service follows whatever device the player opens later.
+    static std::unique_ptr<MprisService> start(mci::DeviceId device,
+                                               std::unique_ptr<PlayerControls> controls);
+    ~MprisService();
+    MprisService(const MprisService&) = delete;
+    MprisService& operator=(const MprisService&) = delete;
+
+    const NowPlaying& nowPlaying() const { return now_; }
+    const QString& busName() const { return busName_; }
+
+private:
+    MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls> controls);
+    bool registerOnBus();
+    void readFacts();
+    void announce(unsigned changes);
+
+    std::unique_ptr<PlayerControls> controls_;
+    NowPlaying now_;
+    std::unique_ptr<QObject> root_;         // the object at /org/mpris/MediaPlayer2
+    MprisPlayerAdaptor* player_ = nullptr;  // owned by root_
+    QString busName_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,70 @@
+#pragma once
+// What the desktop is told about the player: whether the disc plays, which track, where in it,
+// and the disc's facts. It is learnt from the command interface's traffic: the answers that the
+// window's own display and handlers already get, and the completion notices. It asks the
+// device nothing itself, except once for a disc's facts when a new disc shows (through the
+// `wantDiscFacts` hook, so the asking happens outside the traffic that revealed it).
+//
+// GUI thread only.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/desktop/DiscFacts.h"
+#include "platform/mci/MciTraffic.h"
+
+namespace desktop {
+
+enum class PlayState { NoDisc, Stopped, Playing, Paused };
+
+// Which parts of what is shown changed.
+namespace change {
+inline constexpr unsigned State = 1u << 0;     // PlayState
+inline constexpr unsigned Track = 1u << 1;     // the current track, or the disc's facts
+inline constexpr unsigned Position = 1u << 2;  // moved by other than playing on (a jump)
+}  // namespace change
+
+class NowPlaying final : public mci::TrafficListener {
+public:
+    // Follows `device` (0 for none yet); a later open of a device follows that one.
+    explicit NowPlaying(mci::DeviceId device);
+
+    std::function<void(unsigned changes)> changed;
+    std::function<void()> wantDiscFacts;
+
+    mci::DeviceId device() const { return device_; }
+    PlayState state() const { return state_; }
+    int track() const { return track_; }
+    std::int64_t positionUs() const { return positionUs_; }
+    const DiscFacts& facts() const { return facts_; }
+
+    // A fresh read of the disc's facts, with the mode the device gave alongside.
+    void storeDiscFacts(DiscFacts facts, std::optional<std::uint32_t> mode);
+
+    void commandAnswered(mci::DeviceId device, mci::Command command, mci::Flags flags,
+                         const mci::ParamBlock& params, mci::ErrorCode answer) override;
+    void noticeDelivered(mci::DeviceId device, mci::NotifyCode code, mci::ErrorCode cause) override;
+
+private:
+    void statusAnswered(mci::Flags flags, const mci::StatusParams& status, mci::ErrorCode answer);
+    void positionAnswered(std::uint32_t tmsf);
+    void modeAnswered(std::uint32_t mode);
+    void discGone();
+    void setState(PlayState state);
+    void askForFacts();
+    void tell(unsigned changes);
+
+    mci::DeviceId device_ = 0;
+    PlayState state_ = PlayState::NoDisc;
+    int track_ = 0;
+    std::int64_t positionUs_ = 0;
+    DiscFacts facts_;
+    bool factsWanted_ = false;   // asked for and not yet stored
+    bool factsRefused_ = false;  // the device could not tell them for the disc it holds now
+    // Notices still to come: one per accepted play or resume, and one at once for any other
+    // command that asked for a notice.
+    int playNotices_ = 0;
+    int promptNotices_ = 0;
+};
+
+}  // namespace desktop

@@ -1,6 +1,7 @@
 #include "platform/mci/cdaudio/PlaybackEngine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/MciNotifyReceiver.h"
@@ -63,7 +64,12 @@ std::int64_t PlaybackEngine::positionLocked() const {
     // An output that is starting may already take frames before its latency is known here;
     // until then nothing counts as heard, so the position never runs ahead and falls back.
     if (!outputRunning_) return session_.frameAt(0);
-    return session_.frameAt(session_.heard(latency_));
+    heardSoFar_ = std::max(heardSoFar_, session_.heard(heldByOutput()));
+    return session_.frameAt(heardSoFar_);
+}
+
+std::int64_t PlaybackEngine::heldByOutput() const {
+    return output_ ? output_->latencyFrames() : latency_;
 }
 
 mci::ErrorCode PlaybackEngine::play(std::optional<std::int64_t> from,
@@ -123,8 +129,10 @@ mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
 void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
     session_ = PlaySession(nextSession_++, *toc_, from, to);
     sessionActive_ = true;
+    heardSoFar_ = 0;
     ring_.clear();
     mode_ = DiscMode::Playing;
+    dropHeldSound();
     wake_.notify_all();
 }
 
@@ -133,7 +141,17 @@ void PlaybackEngine::endSession(DiscMode mode, std::int64_t position) {
     ring_.clear();
     mode_ = mode;
     position_ = position;
+    dropHeldSound();
     wake_.notify_all();
+}
+
+// A play that ends or gives way is silent at once: the sound the output still holds is dropped
+// at its next render, which the output is woken for, instead of being played out. It was never
+// heard, and the position (taken at the click) never counted it.
+void PlaybackEngine::dropHeldSound() {
+    if (!outputRunning_) return;
+    restartOutput_ = true;
+    if (output_) output_->wake();
 }
 
 void PlaybackEngine::notify(mci::NotifyCode code, mci::ErrorCode cause) {
@@ -150,6 +168,7 @@ Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
     Rendered result;
     {
         std::lock_guard lock(mutex_);
+        result.restart = std::exchange(restartOutput_, false);
         if (sessionActive_) {
             result.frames = ring_.pop(out, frames);
             session_.taken += static_cast<std::int64_t>(result.frames);

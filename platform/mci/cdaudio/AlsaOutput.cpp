@@ -23,10 +23,11 @@ namespace cdaudio {
 namespace {
 
 // A player needs no short latency: the position subtracts it, and every stop, pause or jump
-// drops what is buffered. A second, written a quarter of a second at a time, rides out a busy
-// machine and wakes the writer and the sound server's client four times a second. (With two
-// seconds the sound server lost the start of the sound on its way to the sink.)
+// drops what is buffered. A second, written half a second at a time, rides out a busy machine
+// and wakes the writer and the sound server's client twice a second. (With two seconds the
+// sound server lost the start of the sound on its way to the sink.)
 constexpr unsigned kLatencyMicroseconds = 1'000'000;
+constexpr unsigned kPeriods = 2;
 // How soon the writer asks again for sound the reader has not delivered yet (a new play whose
 // first read is under way, a slow drive).
 constexpr int kUnderrunRetryMilliseconds = 10;
@@ -58,7 +59,7 @@ private:
     bool write(const std::int16_t* samples, std::size_t frames);
     bool recover(snd_pcm_sframes_t error);
     bool takeWake();
-    void measureLatency(std::int64_t ahead);
+    void measureLatency();
     void waitForDevice();
     void waitForWake(int milliseconds);
     void fail(const std::string& reason);
@@ -96,10 +97,22 @@ std::string AlsaOutput::open() {
 // soon as a period is in it, not once it is full: after a jump the new sound is heard while the
 // buffer still fills, even from a slow drive.
 std::string AlsaOutput::configure(snd_pcm_uframes_t& bufferSize) {
-    int e = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2,
-                               kSampleRate, 1, kLatencyMicroseconds);
-    if (e >= 0) e = snd_pcm_get_params(pcm_, &bufferSize, &period_);
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned bufferTime = kLatencyMicroseconds;
+    unsigned periods = kPeriods;
+    int e = snd_pcm_hw_params_any(pcm_, hw);
+    if (e >= 0) e = snd_pcm_hw_params_set_rate_resample(pcm_, hw, 1);
+    if (e >= 0) e = snd_pcm_hw_params_set_access(pcm_, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
+    if (e >= 0) e = snd_pcm_hw_params_set_format(pcm_, hw, SND_PCM_FORMAT_S16_LE);
+    if (e >= 0) e = snd_pcm_hw_params_set_channels(pcm_, hw, 2);
+    if (e >= 0) e = snd_pcm_hw_params_set_rate(pcm_, hw, kSampleRate, 0);
     if (e < 0) return describe("the output refused 44.1 kHz 16-bit stereo", e);
+    e = snd_pcm_hw_params_set_buffer_time_near(pcm_, hw, &bufferTime, nullptr);
+    if (e >= 0) e = snd_pcm_hw_params_set_periods_near(pcm_, hw, &periods, nullptr);
+    if (e >= 0) e = snd_pcm_hw_params(pcm_, hw);
+    if (e >= 0) e = snd_pcm_get_params(pcm_, &bufferSize, &period_);
+    if (e < 0) return describe("the output refused its buffer settings", e);
     snd_pcm_sw_params_t* sw = nullptr;
     snd_pcm_sw_params_alloca(&sw);
     e = snd_pcm_sw_params_current(pcm_, sw);
@@ -160,7 +173,7 @@ bool AlsaOutput::fill(bool woken, std::vector<std::int16_t>& buffer) {
     }
     const std::size_t asked = hasRoom ? period_ : 0;
     // Counted as held before render counts them as taken, so the position never runs ahead.
-    measureLatency(static_cast<std::int64_t>(asked));
+    latency_ += static_cast<std::int64_t>(asked);
     const Rendered r = render_(buffer.data(), asked);
     if (r.restart) {
         // What the device holds belongs to a play the listener has left: it is never heard.
@@ -171,7 +184,7 @@ bool AlsaOutput::fill(bool woken, std::vector<std::int16_t>& buffer) {
     // Silence in front of sound that is late would only delay it: keep the sound, ask again.
     const std::size_t frames = r.underrun ? r.frames : asked;
     if (frames > 0 && !write(buffer.data(), frames)) return false;
-    measureLatency(0);
+    measureLatency();
     if (r.underrun) waitForWake(kUnderrunRetryMilliseconds);
     return true;
 }
@@ -197,15 +210,15 @@ bool AlsaOutput::recover(snd_pcm_sframes_t error) {
     return false;
 }
 
-// What the device holds (its buffer and the sound system's behind it), plus `ahead` frames about
-// to be handed over. When the device cannot tell, the most it could hold counts.
-void AlsaOutput::measureLatency(std::int64_t ahead) {
+// What the device holds: its buffer and the sound system's behind it. When the device cannot
+// tell, the most it could hold counts.
+void AlsaOutput::measureLatency() {
     snd_pcm_sframes_t delay = 0;
     if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) {
         latency_ = std::max(latency_.load(), bufferSize_ + static_cast<std::int64_t>(period_));
         return;
     }
-    latency_ = static_cast<std::int64_t>(delay) + ahead;
+    latency_ = static_cast<std::int64_t>(delay);
 }
 
 bool AlsaOutput::takeWake() {

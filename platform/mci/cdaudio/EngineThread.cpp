@@ -138,11 +138,15 @@ bool PlaybackEngine::finishIfHeard() {
     return true;
 }
 
+std::int64_t PlaybackEngine::readBatchFrames() const {
+    return (drive_ ? 1 : kImagePiecesPerCall) * kPieceFrames;
+}
+
 // Reads the next stretch of the play into the ring when it has room.
 bool PlaybackEngine::readAhead(Lock& lock) {
     const int pieces = drive_ ? 1 : kImagePiecesPerCall;
     if (!sessionActive_ || session_.readerDone() ||
-        ring_.space() < static_cast<std::size_t>(pieces * kPieceFrames))
+        ring_.space() < static_cast<std::size_t>(readBatchFrames()))
         return false;
     std::vector<SectorRead> reads;
     for (std::int64_t at = session_.read; at < session_.total && std::ssize(reads) < pieces;) {

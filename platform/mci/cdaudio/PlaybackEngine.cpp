@@ -166,6 +166,7 @@ void PlaybackEngine::replaceNotice(std::optional<mci::Callback> next, mci::Notif
 
 Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
     Rendered result;
+    bool wanted = true;
     {
         std::lock_guard lock(mutex_);
         result.restart = std::exchange(restartOutput_, false);
@@ -177,10 +178,14 @@ Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
                 session_.tail += silent;
             else
                 result.underrun = silent > 0;
+            // The engine's thread is woken only when there is work: room for a read, or the end
+            // of the play to notice. Every other wake-up would cost CPU time for nothing.
+            wanted = session_.readerDone() ||
+                     ring_.space() >= static_cast<std::size_t>(readBatchFrames());
         }
     }
     std::fill(out + result.frames * 2, out + frames * 2, std::int16_t{0});
-    wake_.notify_one();
+    if (wanted) wake_.notify_one();
     return result;
 }
 

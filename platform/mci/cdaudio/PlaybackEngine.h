@@ -85,6 +85,7 @@ private:
     std::string startOutput();
     void dropFailedOutput(Lock& lock);
     bool readAhead(Lock& lock);
+    std::int64_t readBatchFrames() const;
     void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
                    const std::uint8_t* data);
     bool finishIfHeard();

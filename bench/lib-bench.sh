@@ -3,7 +3,6 @@
 
 BENCH_BYTES_PER_SECOND=176400  # 44.1 kHz, 16-bit, stereo
 BENCH_SECTOR_BYTES=2352
-CLK_TCK=$(getconf CLK_TCK)
 declare -A FIG  # figure name -> median value
 
 median() {
@@ -89,17 +88,19 @@ write_wav() {
     printf 'data'; le32 "$2"; head -c "$2" "$1"
 }
 
-cpu_ms_of_pid() { awk -v tck="$CLK_TCK" '{ print ($14 + $15) * 1000 / tck }' "/proc/$1/stat"; }
 
 
-# proc_sample PID: "CPU-ms switches" of the whole process: user + system time from
-# /proc/PID/stat, and the voluntary and involuntary context switches of all its threads, each a
-# wake-up or a preemption.
+# proc_sample PID: "CPU-ms switches" of the whole process, summed over its threads: the time on
+# a CPU from /proc/PID/task/*/schedstat (nanoseconds, where /proc/PID/stat counts 10 ms ticks,
+# too coarse for a process that plays for a few milliseconds a minute), and the voluntary and
+# involuntary context switches, each a wake-up or a preemption.
 proc_sample() {
-    local pid=$1 switches
+    local pid=$1 cpu switches
+    cpu=$(cat /proc/"$pid"/task/*/schedstat 2>/dev/null |
+        awk '{ s += $1 } END { printf "%.2f", s / 1e6 }')
     switches=$(cat /proc/"$pid"/task/*/status 2>/dev/null |
         awk '/^(nonvoluntary|voluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }')
-    echo "$(cpu_ms_of_pid "$pid") $switches"
+    echo "$cpu $switches"
 }
 
 # steady_state PID SECONDS: "CPU-ms wake-ups-per-second" over SECONDS, starting now.

@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "platform/mci/cdaudio/AudioOutput.h"
@@ -33,6 +34,8 @@ constexpr std::uint32_t kRequestFrames = 2 * kSampleRate;
 constexpr std::uint32_t kStartFrames = kSampleRate / 4;
 // How soon sound the reader has not delivered yet is asked for again.
 constexpr pa_usec_t kUnderrunRetryUsec = 10'000;
+// How soon the server is asked again whether a stream that was filling up plays now.
+constexpr pa_usec_t kTimingRetryUsec = 50'000;
 
 // Only called once start() has loaded the library.
 const PulseLibrary& pulse() {
@@ -50,7 +53,7 @@ public:
 
     std::string start(Render render, Failure onFailure) override;
     void stop() override;
-    std::int64_t latencyFrames() const override { return latency_.load(); }
+    std::int64_t latencyFrames() const override;
     void wake() override {
         const std::uint64_t one = 1;
         if (wakeFd_ >= 0) [[maybe_unused]]
@@ -68,6 +71,8 @@ private:
     static void onStreamState(pa_stream* stream, void* self);
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void onTiming(pa_stream* stream, int success, void* self);
+    static void onTimingRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                              void* self);
     static void onWake(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self);
     static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
 
@@ -79,10 +84,19 @@ private:
     pa_stream* stream_ = nullptr;
     pa_io_event* wakeEvent_ = nullptr;
     pa_time_event* retry_ = nullptr;
+    pa_time_event* timingRetry_ = nullptr;
     std::vector<std::int16_t> buffer_;
     bool stopping_ = false;  // under the loop's lock
     bool failed_ = false;    // the failure was reported; under the loop's lock
-    std::atomic<std::int64_t> latency_{0};
+    // What the server held at its last report, and when. Between reports the sound plays on,
+    // so what it holds shrinks with the clock: the position moves smoothly, not by requests.
+    mutable std::mutex reportMutex_;  // never held while render runs
+    std::int64_t reportedFrames_ = 0;
+    std::chrono::steady_clock::time_point reportedAt_;
+    bool reportedPlaying_ = false;  // else nothing plays until the next report says so
+    std::int64_t heldLocked() const;
+    void setHeld(std::int64_t frames, bool playing);
+    void addHeld(std::int64_t frames);
 };
 
 std::string PulseOutput::start(Render render, Failure onFailure) {
@@ -97,7 +111,7 @@ std::string PulseOutput::start(Render render, Failure onFailure) {
     }
     pulse().pa_threaded_mainloop_lock(loop_);
     stopping_ = failed_ = false;
-    latency_ = 0;
+    setHeld(0, false);
     std::string problem = connect();
     if (problem.empty()) problem = openStream();
     pulse().pa_threaded_mainloop_unlock(loop_);
@@ -161,8 +175,10 @@ void PulseOutput::stop() {
     pa_mainloop_api* api = pulse().pa_threaded_mainloop_get_api(loop_);
     if (wakeEvent_ != nullptr) api->io_free(wakeEvent_);
     if (retry_ != nullptr) api->time_free(retry_);
+    if (timingRetry_ != nullptr) api->time_free(timingRetry_);
     wakeEvent_ = nullptr;
     retry_ = nullptr;
+    timingRetry_ = nullptr;
     if (stream_ != nullptr) {
         pulse().pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pulse().pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -190,7 +206,7 @@ void PulseOutput::fill(std::size_t bytes) {
         const std::size_t asked = std::min<std::size_t>(frames, kRequestFrames);
         buffer_.resize(std::max<std::size_t>(asked, 1) * 2);
         // Counted as held before render counts them as taken, so the position never runs ahead.
-        latency_ += static_cast<std::int64_t>(asked);
+        addHeld(static_cast<std::int64_t>(asked));
         const Rendered r = render_(buffer_.data(), asked);
         if (r.restart) {
             // What the server holds belongs to a play the listener has left: it is never heard.
@@ -204,7 +220,7 @@ void PulseOutput::fill(std::size_t bytes) {
             return fail("the sound server took no sound", pulse().pa_context_errno(context_));
         frames -= asked;
         if (r.underrun) {
-            latency_ -= static_cast<std::int64_t>(asked - sound);
+            addHeld(-static_cast<std::int64_t>(asked - sound));
             if (retry_ == nullptr)
                 retry_ = pulse().pa_context_rttime_new(
                     context_, pulse().pa_rtclock_now() + kUnderrunRetryUsec, onRetry, this);
@@ -222,8 +238,55 @@ void PulseOutput::onTiming(pa_stream* stream, int success, void* self) {
     pa_usec_t usec = 0;
     int negative = 0;
     if (!success || pulse().pa_stream_get_latency(stream, &usec, &negative) < 0 || negative) return;
-    static_cast<PulseOutput*>(self)->latency_ =
-        static_cast<std::int64_t>((usec * kSampleRate + 999'999) / 1'000'000);
+    const pa_timing_info* timing = pulse().pa_stream_get_timing_info(stream);
+    const bool playing = timing != nullptr && timing->playing != 0;
+    auto* out = static_cast<PulseOutput*>(self);
+    out->setHeld(static_cast<std::int64_t>((usec * kSampleRate + 999'999) / 1'000'000), playing);
+    // Until the stream is seen playing, the position waits: ask again soon, not at the next
+    // request of the server, seconds away.
+    if (!playing && out->timingRetry_ == nullptr && !out->stopping_)
+        out->timingRetry_ = pulse().pa_context_rttime_new(
+            out->context_, pulse().pa_rtclock_now() + kTimingRetryUsec, onTimingRetry, out);
+}
+
+void PulseOutput::onTimingRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                                void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    api->time_free(event);
+    out->timingRetry_ = nullptr;
+    if (out->stream_ == nullptr) return;
+    if (pa_operation* o = pulse().pa_stream_update_timing_info(out->stream_, onTiming, out))
+        pulse().pa_operation_unref(o);
+}
+
+std::int64_t PulseOutput::latencyFrames() const {
+    std::lock_guard lock(reportMutex_);
+    return heldLocked();
+}
+
+// A stream that was not playing at the report (filling up before it starts) holds on to all
+// of it: the position waits rather than run ahead of the sound.
+std::int64_t PulseOutput::heldLocked() const {
+    if (!reportedPlaying_) return reportedFrames_;
+    const auto played = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - reportedAt_)
+                            .count() *
+                        kSampleRate / 1'000'000;
+    return std::max<std::int64_t>(reportedFrames_ - played, 0);
+}
+
+void PulseOutput::setHeld(std::int64_t frames, bool playing) {
+    std::lock_guard lock(reportMutex_);
+    reportedFrames_ = frames;
+    reportedAt_ = std::chrono::steady_clock::now();
+    reportedPlaying_ = playing;
+}
+
+// Frames handed over (or taken back) since the report play after what it still holds.
+void PulseOutput::addHeld(std::int64_t frames) {
+    std::lock_guard lock(reportMutex_);
+    reportedFrames_ = std::max<std::int64_t>(heldLocked() + frames, 0);
+    reportedAt_ = std::chrono::steady_clock::now();
 }
 
 void PulseOutput::fail(const char* what, int error) {

@@ -310,8 +310,8 @@ click_rows() {
     local name goal what v value
     for name in "${CLICK_FIGURES[@]}"; do
         case $name in
-            *_old_ms) goal=50; what="old sound heard until" ;;
-            *_new_ms) goal=150; what="new sound heard from" ;;
+            *_old_ms) goal=50; what="old sound ends" ;;
+            *_new_ms) goal=150; what="new sound starts" ;;
         esac
         value=${FIG[$name]}
         if [ "$value" = never ]; then
@@ -319,7 +319,7 @@ click_rows() {
         else
             v=$(verdict "$value <= $goal")
         fi
-        row "${name%%_*}: $what, ms (vs paplay start)" "$value" "${FIG[paplay_first_ms]}" "-" \
+        row "${name%%_*}: $what, ms (vs paplay's start)" "$value" "${FIG[paplay_first_ms]}" "-" \
             "<= $goal ms" "$v"
     done
 }

@@ -9,7 +9,7 @@
 #   --no-build        measure what is in the build folder as it is
 #   --quick           a fast look: 3 runs, 1 CPU run of 10 s, fewer stall rounds
 #   --runs N          start-up, memory and stall repetitions (default 7)
-#   --cpu-runs N      repetitions of the playing-CPU comparison (default 3)
+#   --cpu-runs N      repetitions of the playing-CPU comparison (default 2)
 #   --play-seconds S  how long each player plays in the CPU comparison (default 60)
 # Exit code: 0 when every goal is met, 1 when one is missed or a measurement failed (the
 # reason is on stderr), 2 for a usage or build error.

@@ -22,7 +22,7 @@
 // - latencyFrames() is how many of the frames handed over are not heard yet, as far as the
 //   output knows: never fewer than the truth. It is raised before each render call by the
 //   frames asked for, and lowered as the sound is heard. It may be read from any thread, even
-//   from one that holds what render waits for: it never blocks.
+//   from one that holds what render waits for: it never waits for render.
 // - If the device fails while started, the output calls the failure function once, from any
 //   thread, with the reason; its owner then calls stop().
 // - The destructor stops the output if it runs.

@@ -3,7 +3,6 @@
 
 BENCH_BYTES_PER_SECOND=176400  # 44.1 kHz, 16-bit, stereo
 BENCH_SECTOR_BYTES=2352
-CLK_TCK=$(getconf CLK_TCK)
 declare -A FIG  # figure name -> median value
 
 median() {
@@ -89,52 +88,139 @@ write_wav() {
     printf 'data'; le32 "$2"; head -c "$2" "$1"
 }
 
-cpu_ms_of_pid() { awk -v tck="$CLK_TCK" '{ print ($14 + $15) * 1000 / tck }' "/proc/$1/stat"; }
 
-# cpu_ms_of_time FILE: user + system from /usr/bin/time -f '%U %S'.
-cpu_ms_of_time() { tail -n1 "$1" | awk '{ print ($1 + $2) * 1000 }'; }
 
-# Plays the long disc in the player (PLAY clicked with xdotool) while paplay and mpv play the
-# same PCM into the same sink; the player's CPU is counted over the playing seconds only.
-play_once() {
-    local seconds=$1 run=$2 base="$E2E_TMP/long" pid win before after streams
-    "$BUILD/rizur-player" "$base.cue" 2>>"$E2E_TMP/player.log" &
+# proc_sample PID: "CPU-ms switches" of the whole process, summed over its threads: the time on
+# a CPU from /proc/PID/task/*/schedstat (nanoseconds, where /proc/PID/stat counts 10 ms ticks,
+# too coarse for a process that plays for a few milliseconds a minute), and the voluntary and
+# involuntary context switches, each a wake-up or a preemption.
+proc_sample() {
+    local pid=$1 cpu switches
+    cpu=$(cat /proc/"$pid"/task/*/schedstat 2>/dev/null |
+        awk '{ s += $1 } END { printf "%.2f", s / 1e6 }')
+    switches=$(cat /proc/"$pid"/task/*/status 2>/dev/null |
+        awk '/^(nonvoluntary|voluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }')
+    echo "$cpu $switches"
+}
+
+# steady_state PID SECONDS: "CPU-ms wake-ups-per-second" over SECONDS, starting now.
+steady_state() {
+    local pid=$1 seconds=$2 a b
+    a=$(proc_sample "$pid")
+    sleep "$seconds"
+    b=$(proc_sample "$pid")
+    awk -v a="$a" -v b="$b" -v s="$seconds" 'BEGIN { split(a, x, " "); split(b, y, " ");
+        printf "%s %.1f\n", y[1] - x[1], (y[2] - x[2]) / s }'
+}
+
+sink_streams() { pactl list short sink-inputs | wc -l; }
+
+# The player alone plays the long disc (PLAY clicked with xdotool); measured from 2 s after the
+# click for SECONDS.
+player_alone_once() {
+    local seconds=$1 pid win figures
+    "$BUILD/rizur-player" "$E2E_TMP/long.cue" 2>>"$E2E_TMP/player.log" &
     pid=$!
     E2E_PIDS+=("$pid")
     win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
     [ -n "$win" ] || fail "the player window did not appear"
     sleep 0.5
     xdotool mousemove 418 402 click 1
-    before=$(cpu_ms_of_pid "$pid")
-    /usr/bin/time -f '%U %S' -o "$E2E_TMP/paplay.time" \
-        paplay -d nul "$base.wav" 2>>"$E2E_TMP/paplay.log" &
-    local paplayPid=$!
-    /usr/bin/time -f '%U %S' -o "$E2E_TMP/mpv.time" mpv --no-config --no-video --really-quiet \
-        --ao=pulse --audio-device=pulse/nul "--length=$seconds" "$base.wav" \
-        >>"$E2E_TMP/mpv.log" 2>&1 &
-    local mpvPid=$!
     sleep 2
-    streams=$(pactl list short sink-inputs | wc -l)
-    sleep $((seconds - 2))
-    after=$(cpu_ms_of_pid "$pid")
+    [ "$(sink_streams)" -eq 1 ] || fail "the player is not playing into the sink"
+    figures=$(steady_state "$pid" "$seconds")
+    [ "$(sink_streams)" -eq 1 ] || fail "the player stopped playing before the measurement ended"
     kill "$pid"; wait "$pid" 2>/dev/null || true
-    wait "$paplayPid" || fail "paplay failed"
-    wait "$mpvPid" || fail "mpv failed"
-    [ "$streams" -ge 3 ] || fail "only $streams of 3 players were playing into the sink (run $run)"
-    echo "$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }') \
-$(cpu_ms_of_time "$E2E_TMP/paplay.time") $(cpu_ms_of_time "$E2E_TMP/mpv.time")"
+    echo "$figures"
+}
+
+# paplay alone plays the same PCM into the same sink, measured the same way.
+paplay_alone_once() {
+    local seconds=$1 pid figures
+    paplay -d nul "$E2E_TMP/long.wav" 2>>"$E2E_TMP/paplay.log" &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    sleep 2
+    [ "$(sink_streams)" -eq 1 ] || fail "paplay is not playing into the sink"
+    figures=$(steady_state "$pid" "$seconds")
+    [ "$(sink_streams)" -eq 1 ] || fail "paplay stopped playing before the measurement ended"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    echo "$figures"
 }
 
 measure_playing_cpu() {
-    local runs=$1 seconds=$2 i out="$E2E_TMP/cpu"
-    echo "playing CPU: $runs runs of ${seconds}s, player, paplay and mpv side by side" >&2
-    make_long_disc "$E2E_TMP/long" $((seconds + 2)) "$seconds"
-    : >"$out"
-    for i in $(seq "$runs"); do play_once "$seconds" "$i" >>"$out"; done
-    FIG[cpu_player]=$(awk '{ print $1 }' "$out" | median)
-    FIG[cpu_paplay]=$(awk '{ print $2 }' "$out" | median)
-    FIG[cpu_mpv]=$(awk '{ print $3 }' "$out" | median)
+    local runs=$1 seconds=$2 i
+    echo "playing CPU: $runs runs of 2 + ${seconds}s each, player and paplay alone, one after" \
+         "the other" >&2
+    make_long_disc "$E2E_TMP/long" $((seconds + 4)) $((seconds + 4))
+    : >"$E2E_TMP/cpu.player"; : >"$E2E_TMP/cpu.paplay"
+    for i in $(seq "$runs"); do
+        player_alone_once "$seconds" >>"$E2E_TMP/cpu.player"
+        paplay_alone_once "$seconds" >>"$E2E_TMP/cpu.paplay"
+    done
+    FIG[cpu_player]=$(awk '{ print $1 }' "$E2E_TMP/cpu.player" | median)
+    FIG[cpu_paplay]=$(awk '{ print $1 }' "$E2E_TMP/cpu.paplay" | median)
+    FIG[wakeups_player]=$(awk '{ print $2 }' "$E2E_TMP/cpu.player" | median)
+    FIG[wakeups_paplay]=$(awk '{ print $2 }' "$E2E_TMP/cpu.paplay" | median)
     FIG[cpu_seconds]=$seconds
+}
+
+# --- 3b: click to sound --------------------------------------------------------------------------
+
+# Writes $1.cue/$1.bin, two audio tracks of 10 s each, and $1.wav, the first 3 s as a WAVE:
+# every frame holds its own number (see bench/ClickToSound.cpp), so the sink's monitor tells
+# which frame of the disc it heard when.
+make_coded_disc() {
+    python3 - "$1" <<'PY'
+import struct, sys
+base = sys.argv[1]
+frames = 2 * 10 * 44100
+pcm = bytearray(frames * 4)
+for f in range(frames):
+    struct.pack_into("<hh", pcm, f * 4, 0x4000 | (f & 0x3FFF), 0x4000 | (f >> 14))
+open(base + ".bin", "wb").write(pcm)
+with open(base + ".cue", "w") as cue:
+    cue.write('FILE "%s.bin" BINARY\n' % base.split("/")[-1])
+    cue.write("  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:10:00\n")
+head = pcm[: 3 * 44100 * 4]
+with open(base + ".wav", "wb") as wav:
+    wav.write(b"RIFF" + struct.pack("<I", 36 + len(head)) + b"WAVEfmt ")
+    wav.write(struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16))
+    wav.write(b"data" + struct.pack("<I", len(head)) + head)
+PY
+}
+
+CLICK_FIGURES=(next_old_ms next_new_ms prev_old_ms prev_new_ms paws_old_ms stop_old_ms quit_old_ms)
+
+measure_click_to_sound() {
+    local runs=$1 i pid win x y name
+    echo "click to sound: $runs runs of play, next, prev, paws, paws, stop, play, quit;" \
+         "paplay's first sound as many times" >&2
+    make_coded_disc "$E2E_TMP/coded"
+    : >"$E2E_TMP/click"; : >"$E2E_TMP/click.paplay"
+    for i in $(seq "$runs"); do
+        "$BUILD/rizur-player" "$E2E_TMP/coded.cue" 2>>"$E2E_TMP/player.log" &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+        [ -n "$win" ] || fail "the player window did not appear"
+        sleep 0.5
+        eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^[XY]=')"
+        "$BUILD/bench/bench-click-to-sound" --player "$X" "$Y" $((10 * 44100)) \
+            >>"$E2E_TMP/click" 2>>"$E2E_TMP/click.log" || fail "bench-click-to-sound failed"
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && fail "the player did not quit on Quit"
+        wait "$pid" 2>/dev/null || true
+        "$BUILD/bench/bench-click-to-sound" --paplay "$E2E_TMP/coded.wav" \
+            >>"$E2E_TMP/click.paplay" 2>>"$E2E_TMP/click.log" || fail "paplay yardstick failed"
+    done
+    for name in "${CLICK_FIGURES[@]}"; do
+        FIG[$name]=$(while read -r l; do field "$name" "$l"; done <"$E2E_TMP/click" | median)
+        # A step whose new sound never came counts as missed.
+        grep -q "$name=-1" "$E2E_TMP/click" && FIG[$name]=never
+    done
+    FIG[paplay_first_ms]=$(while read -r l; do field paplay_first_ms "$l"; done \
+        <"$E2E_TMP/click.paplay" | median)
 }
 
 # --- 4: the GUI thread's longest stall -----------------------------------------------------------
@@ -218,6 +304,26 @@ verdict() {
     if awk "BEGIN { exit !($1) }"; then echo met; else echo >>"$E2E_TMP/missed"; echo MISSED; fi
 }
 
+# One row per transport step: when the old sound was last heard and the new first heard at the
+# sink, after the click, beside the time paplay's first sound takes to reach the sink.
+click_rows() {
+    local name goal what v value
+    for name in "${CLICK_FIGURES[@]}"; do
+        case $name in
+            *_old_ms) goal=50; what="old sound ends" ;;
+            *_new_ms) goal=150; what="new sound starts" ;;
+        esac
+        value=${FIG[$name]}
+        if [ "$value" = never ]; then
+            echo >>"$E2E_TMP/missed"; v=MISSED
+        else
+            v=$(verdict "$value <= $goal")
+        fi
+        row "${name%%_*}: $what, ms (vs paplay's start)" "$value" "${FIG[paplay_first_ms]}" "-" \
+            "<= $goal ms" "$v"
+    done
+}
+
 print_table() {
     local v
     echo
@@ -232,12 +338,13 @@ print_table() {
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_bare]}")" "<= +10 MB" "$v"
     row "peak RSS, kB (vs text window)" "${FIG[rss_player]}" "${FIG[rss_text]}" \
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_text]}")" "(floor for text)" "-"
-    v=$(verdict "${FIG[cpu_player]} <= 2 * ${FIG[cpu_paplay]}")
-    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay)" "${FIG[cpu_player]}" \
-        "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "<= 2x" "$v"
-    v=$(verdict "${FIG[cpu_player]} < ${FIG[cpu_mpv]}")
-    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs mpv)" "${FIG[cpu_player]}" "${FIG[cpu_mpv]}" \
-        "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_mpv]}")" "< 1x" "$v"
+    v=$(verdict "${FIG[cpu_player]} <= 1.5 * ${FIG[cpu_paplay]}")
+    row "CPU ms, ${FIG[cpu_seconds]} s playing alone (vs paplay)" "${FIG[cpu_player]}" \
+        "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "<= 1.5x" "$v"
+    v=$(verdict "${FIG[wakeups_player]} <= ${FIG[wakeups_paplay]} + 5")
+    row "wake-ups/s, playing alone (vs paplay)" "${FIG[wakeups_player]}" \
+        "${FIG[wakeups_paplay]}" "-" "<= paplay + 5" "$v"
+    click_rows
     v=$(verdict "${FIG[handler_max_ms]} < 5")
     row "GUI handler call max, ms" "${FIG[handler_max_ms]}" "-" "-" "< 5 ms" "$v"
     v=$(verdict "${FIG[handler_p99_ms]} < 5")

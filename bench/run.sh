@@ -9,7 +9,7 @@
 #   --no-build        measure what is in the build folder as it is
 #   --quick           a fast look: 3 runs, 1 CPU run of 10 s, fewer stall rounds
 #   --runs N          start-up, memory and stall repetitions (default 7)
-#   --cpu-runs N      repetitions of the playing-CPU comparison (default 3)
+#   --cpu-runs N      repetitions of the playing-CPU comparison (default 2)
 #   --play-seconds S  how long each player plays in the CPU comparison (default 60)
 # Exit code: 0 when every goal is met, 1 when one is missed or a measurement failed (the
 # reason is on stderr), 2 for a usage or build error.
@@ -17,15 +17,16 @@
 REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$REPO/build"
 RUNS=7
-CPU_RUNS=3
+CPU_RUNS=2
 PLAY_SECONDS=60
 STALL_ROUNDS=20
+CLICK_RUNS=5
 BUILD_FIRST=1
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) BUILD=$(cd "$2" && pwd); shift ;;
         --no-build) BUILD_FIRST=0 ;;
-        --quick) RUNS=3; CPU_RUNS=1; PLAY_SECONDS=10; STALL_ROUNDS=8 ;;
+        --quick) RUNS=3; CPU_RUNS=1; PLAY_SECONDS=10; STALL_ROUNDS=8; CLICK_RUNS=1 ;;
         --runs) RUNS=$2; shift ;;
         --cpu-runs) CPU_RUNS=$2; shift ;;
         --play-seconds) PLAY_SECONDS=$2; shift ;;
@@ -35,8 +36,8 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-# The yardstick players and the CPU timer, beyond what the tests need.
-for p in mpv time dbus-daemon; do
+# The session bus and the timer, beyond what the tests need.
+for p in dbus-daemon; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
         "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$p" >/dev/null ||
@@ -50,7 +51,7 @@ if [ "$BUILD_FIRST" = 1 ]; then
 fi
 for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
             bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
-            bench/bench-display; do
+            bench/bench-display bench/bench-click-to-sound; do
     [ -x "$BUILD/$tool" ] || { echo "missing $BUILD/$tool" >&2; exit 2; }
 done
 DEMO="$BUILD/demo-disc/demo.cue"
@@ -69,6 +70,7 @@ echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," 
 
 measure_startup "$RUNS"
 measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
+measure_click_to_sound "$CLICK_RUNS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
 measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"
 measure_display

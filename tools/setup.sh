@@ -7,12 +7,13 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev
   libcdio-dev libcdio-paranoia-dev libcdio-utils libsndfile1-dev libfontconfig-dev libasound2-dev
+  libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox xdg-utils strace python3
   pulseaudio pulseaudio-utils libasound2-plugins
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
-  libxcb1-dev libxcb-damage0-dev
+  libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   dbus-daemon dbus-bin playerctl
 )
 

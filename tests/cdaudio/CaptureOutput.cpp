@@ -1,5 +1,6 @@
 #include "CaptureOutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -22,19 +23,21 @@ public:
         clock_->render_ = std::move(render);
         clock_->failure_ = std::move(onFailure);
         ++clock_->starts_;
+        clock_->framesSinceStart_ = 0;
         return {};
     }
 
     void stop() override {
         std::lock_guard lock(clock_->mutex_);
+        if (clock_->render_) clock_->dropHeld();
         clock_->render_ = nullptr;
         clock_->failure_ = nullptr;
     }
 
-    std::int64_t latencyFrames() const override {
-        std::lock_guard lock(clock_->mutex_);
-        return clock_->latency_;
-    }
+    std::int64_t latencyFrames() const override { return clock_->latency_.load(); }
+
+    // The clock asks for sound as it moves; there is nothing to hurry.
+    void wake() override {}
 
 private:
     std::shared_ptr<CaptureClock> clock_;
@@ -62,12 +65,14 @@ bool CaptureClock::advance(std::size_t frames, std::size_t period) {
         if (!render_) return false;
         const std::size_t n = std::min(frames, period);
         const Rendered r = render_(buffer.data(), n);
+        if (r.restart) dropHeld();
         // On an underrun only the sound is kept and the rest asked for again, as if the reader
         // had been fast enough.
         const std::size_t kept = r.underrun ? r.frames : n;
         pcm_.insert(pcm_.end(), buffer.begin(),
                     buffer.begin() + static_cast<std::ptrdiff_t>(kept * 2));
         frames -= kept;
+        framesSinceStart_ += kept;
         lock.unlock();
         if (kept > 0) deadline = std::chrono::steady_clock::now() + kPatience;
         if (kept < n) {
@@ -76,6 +81,12 @@ bool CaptureClock::advance(std::size_t frames, std::size_t period) {
         }
     }
     return true;
+}
+
+void CaptureClock::dropHeld() {
+    const std::size_t held = std::min(framesSinceStart_, static_cast<std::size_t>(latency_.load()));
+    pcm_.resize(pcm_.size() - held * 2);
+    framesSinceStart_ = 0;
 }
 
 std::vector<std::int16_t> CaptureClock::captured() {
@@ -94,7 +105,6 @@ int CaptureClock::starts() {
 }
 
 void CaptureClock::setLatency(std::int64_t frames) {
-    std::lock_guard lock(mutex_);
     latency_ = frames;
 }
 

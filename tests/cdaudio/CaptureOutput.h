@@ -1,8 +1,11 @@
 #pragma once
 // A sound output for tests: it keeps every frame it is given, and its clock moves only when
 // the test moves it. Like an ideal device it takes frames at exactly the pace of its clock; its
-// latency, a refusal to start and a failure while running can be switched on.
+// latency, a refusal to start and a failure while running can be switched on. With a latency,
+// the last frames given (as many as the latency) are still held: a stop or a restart drops
+// them from the capture, as a device drops what it has not played yet.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,12 +38,14 @@ public:
 private:
     friend class CaptureOutput;
     bool waitRunning();
+    void dropHeld();  // with mutex_ held
 
     std::mutex mutex_;
     AudioOutput::Render render_;
     AudioOutput::Failure failure_;
     std::vector<std::int16_t> pcm_;
-    std::int64_t latency_ = 0;
+    std::atomic<std::int64_t> latency_{0};  // read without the mutex, as render may wait
+    std::size_t framesSinceStart_ = 0;      // frames given since the last start or restart
     std::string refusal_;
     int starts_ = 0;
 };

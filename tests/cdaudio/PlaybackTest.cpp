@@ -107,7 +107,10 @@ TEST_F(Playback, PositionIsWhatWasHeardAndNeverGoesBack) {
     }
 }
 
+// The output holds a tenth of a second when the pause comes: it is dropped, never heard, and
+// the play resumes where the listener stopped hearing.
 TEST_F(Playback, PauseAndResumeContinueWithoutLosingOrRepeatingSound) {
+    device.clock->setLatency(4410);
     ASSERT_EQ(device.play(), 0u);
     ASSERT_TRUE(device.clock->advance(30000));
     const std::uint32_t before = device.status(StatusItem::Position);
@@ -124,6 +127,24 @@ TEST_F(Playback, PauseAndResumeContinueWithoutLosingOrRepeatingSound) {
     EXPECT_EQ(device.notices->codes.back(), NotifyCode::Successful);
     const auto expected = audio(0, 330);
     EXPECT_EQ(soundOf(device.clock->captured(), expected.size()), expected);
+}
+
+TEST_F(Playback, AJumpWhilePlayingDropsTheUnheardSoundAndPlaysTheTargetNext) {
+    constexpr std::size_t kLatency = 4410, kTaken = 20000, kAfter = 10 * 588;
+    device.clock->setLatency(kLatency);
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.clock->advance(kTaken));
+    ASSERT_EQ(device.play(packTmsf({2, 0, 0, 0})), 0u);
+    ASSERT_TRUE(device.clock->advance(kAfter));
+    // Track 1 up to what had been heard at the jump, then track 2 from its start.
+    auto expected = audio(0, 30);
+    expected.resize((kTaken - kLatency) * 2);
+    const auto target = audio(130, 140);
+    expected.insert(expected.end(), target.begin(), target.end());
+    EXPECT_EQ(device.clock->captured(), expected);
+    ASSERT_EQ(device.send(mci::Command::Stop, 0, mci::GenericParams{}), 0u);
+    // Of track 2, what the output still held at the stop was never heard either.
+    EXPECT_EQ(device.status(StatusItem::Position), packTmsf({2, 0, 0, 2}));
 }
 
 TEST_F(Playback, PlayWhilePlayingGoesOnAndSupersedesTheFirstNotice) {

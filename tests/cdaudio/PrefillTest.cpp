@@ -51,6 +51,7 @@ public:
     }
     void stop() override { inner_->stop(); }
     std::int64_t latencyFrames() const override { return inner_->latencyFrames(); }
+    void wake() override { inner_->wake(); }
 
 private:
     std::unique_ptr<AudioOutput> inner_;

@@ -26,10 +26,21 @@ TEST(RealOutput, PlaysTheImageBitExactThroughTheDefaultOutput) {
     writeDisc(images, 150);
     DeviceHarness device(true);
     ASSERT_EQ(device.open(images.path("disc.cue")), 0u);
+    ASSERT_EQ(device.setTimeFormat(mci::timeformat::Milliseconds), 0u);
     pulse.startRecording();
     ASSERT_EQ(device.play(), 0u);
-    ASSERT_TRUE(
-        device.waitFor([&] { return !device.notices->codes.empty(); }, std::chrono::seconds(20)));
+    // The position, sampled while the output's buffer drains and refills, never goes back.
+    std::uint32_t previous = 0;
+    std::vector<std::uint32_t> backwards;
+    ASSERT_TRUE(device.waitFor(
+        [&] {
+            const std::uint32_t position = device.status(mci::StatusItem::Position);
+            if (position < previous) backwards.push_back(position);
+            previous = position;
+            return !device.notices->codes.empty();
+        },
+        std::chrono::seconds(20)));
+    EXPECT_TRUE(backwards.empty()) << backwards.size() << " times, first to " << backwards[0];
     EXPECT_EQ(device.notices->codes[0], NotifyCode::Successful);
     device.waitFor([] { return false; }, std::chrono::milliseconds(300));
     const auto recorded = pulse.stopRecording();

@@ -4,7 +4,7 @@
 #include "platform/mci/cdaudio/CdAudioDevice.h"
 
 void registerCdAudioDriver() {
-    cdaudio::registerCdAudioDriver(cdaudio::makeAlsaOutput);
+    cdaudio::registerCdAudioDriver(cdaudio::makeSoundOutput);
 }
 
 namespace cdaudio {

@@ -14,17 +14,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Sectors per read: small enough that a stop is honoured quickly, large enough to be cheap.
-constexpr std::int64_t kChunkSectors = 8;
-constexpr std::int64_t kChunkFrames = kChunkSectors * kFramesPerSector;
+// Sectors per read: small enough that a stop is honoured quickly and that a bad stretch is
+// heard as a short silence, large enough to be cheap.
+constexpr std::int64_t kPieceFrames = 8 * kFramesPerSector;
+// Reads handed to the source worker at once. Every hand-over is two thread wake-ups, which are
+// most of what playing an image costs, so an image is read two seconds at a time (the ring
+// holds four); a drive one read at a time, so that a stop need not wait for slow reads.
+constexpr int kImagePiecesPerCall = 18;
 // Reads that may fail one after the other (each skipped as silence) before play gives up.
 constexpr int kMaxFailedReads = 10;
 // How often a drive is asked about its disc: while playing often enough that an opened tray
 // silences it within half a second, else often enough that a disc put in shows within one.
 constexpr auto kPlayingMediaCheck = 250ms;
 constexpr auto kIdleMediaCheck = 500ms;
-// How long the engine's thread sleeps when it has nothing to do: short enough to end a play
-// soon after its last frame is heard and to ask a drive about its disc on time.
+// How long the engine's thread sleeps, on a drive, when it has nothing to do: short enough to
+// ask the drive about its disc on time.
 constexpr auto kPlayingWake = 100ms;
 constexpr auto kIdleWake = 250ms;
 // Sound read ahead before the output starts, so a slow first read is not heard as a gap.
@@ -32,6 +36,11 @@ constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 
 // One read of sectors, owned by the read's job so an abandoned read writes nowhere else.
 struct SectorRead {
+    std::int32_t lsn = 0;
+    int sectors = 0;
+    std::int64_t skip = 0;   // frames before the first one wanted
+    std::int64_t count = 0;  // frames wanted
+    bool done = false;
     ReadStatus status = ReadStatus::Error;
     std::vector<std::uint8_t> data;
 };
@@ -44,14 +53,17 @@ void PlaybackEngine::run() {
         if (finishIfHeard() || syncOutput(lock) || readAhead(lock)) continue;
         watchMedia(lock);
         if (quit_) break;
-        // While playing, a tenth of a second keeps the 3 s ring full and notices the end of a
-        // play soon enough, at a fifth of the wake-ups of a finer period.
-        wake_.wait_for(lock, mode_ == DiscMode::Playing ? kPlayingWake : kIdleWake);
+        // An image needs nothing done on time: every render and every command wakes the
+        // thread. A drive is asked about its disc now and then.
+        if (!drive_)
+            wake_.wait(lock);
+        else
+            wake_.wait_for(lock, mode_ == DiscMode::Playing ? kPlayingWake : kIdleWake);
     }
     // The output may still be calling render from its own thread until it is stopped.
+    std::unique_ptr<AudioOutput> output = std::move(output_);
     lock.unlock();
-    if (output_) output_->stop();
-    output_.reset();
+    if (output) output->stop();
 }
 
 // Starts the output once a play has sound enough read ahead and stops it when none runs, and
@@ -64,16 +76,15 @@ bool PlaybackEngine::syncOutput(Lock& lock) {
     const bool prefilled = ring_.size() >= kPrefillFrames || session_.readerDone();
     const bool wanted = sessionActive_ && (outputRunning_ || prefilled);
     if (wanted == outputRunning_) return false;
+    restartOutput_ = false;  // a fresh or stopped output holds nothing
     lock.unlock();
     std::string problem;
-    std::int64_t latency = 0;
     if (wanted)
-        problem = startOutput(latency);
+        problem = startOutput();
     else
         output_->stop();
     lock.lock();
     outputRunning_ = wanted && problem.empty();
-    if (outputRunning_) latency_ = latency;
     if (!problem.empty()) {
         mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
         if (sessionActive_) failSession(DiscMode::Stopped, mci::error::SoundOutputFailed);
@@ -81,10 +92,13 @@ bool PlaybackEngine::syncOutput(Lock& lock) {
     return true;
 }
 
-// Runs without the lock. The latency is asked here too, because an output may hold its own
-// lock while it renders, and render takes the engine's.
-std::string PlaybackEngine::startOutput(std::int64_t& latency) {
-    if (!output_ && outputFactory_) output_ = outputFactory_();
+// Runs without the lock: starting an output may take a while.
+std::string PlaybackEngine::startOutput() {
+    if (!output_ && outputFactory_) {
+        std::unique_ptr<AudioOutput> made = outputFactory_();
+        std::lock_guard guard(mutex_);
+        output_ = std::move(made);
+    }
     if (!output_) return "no sound output";
     std::string problem = output_->start(
         [this](std::int16_t* out, std::size_t frames) { return render(out, frames); },
@@ -93,7 +107,6 @@ std::string PlaybackEngine::startOutput(std::int64_t& latency) {
             outputFailure_ = reason;
             wake_.notify_all();
         });
-    if (problem.empty()) latency = output_->latencyFrames();
     return problem;
 }
 
@@ -101,9 +114,11 @@ std::string PlaybackEngine::startOutput(std::int64_t& latency) {
 void PlaybackEngine::dropFailedOutput(Lock& lock) {
     mci::setErrorDetail(mci::error::SoundOutputLost, *outputFailure_);
     outputFailure_.reset();
+    latency_ = heldByOutput();
+    std::unique_ptr<AudioOutput> output = std::move(output_);
     lock.unlock();
-    if (output_) output_->stop();
-    output_.reset();
+    if (output) output->stop();
+    output.reset();
     lock.lock();
     // The play stops where the sound stopped: what the output had taken, less what it still
     // held, which was never heard. That needs the output counted as running once more.
@@ -113,7 +128,7 @@ void PlaybackEngine::dropFailedOutput(Lock& lock) {
 
 bool PlaybackEngine::finishIfHeard() {
     if (!sessionActive_ || !outputRunning_ || !session_.readerDone() ||
-        !session_.finished(latency_))
+        !session_.finished(heldByOutput()))
         return false;
     endSession(DiscMode::Stopped, session_.frameAt(session_.total));
     if (session_.failed)
@@ -123,35 +138,54 @@ bool PlaybackEngine::finishIfHeard() {
     return true;
 }
 
-// Reads the next few sectors of the play into the ring when it has room.
+std::int64_t PlaybackEngine::readBatchFrames() const {
+    return (drive_ ? 1 : kImagePiecesPerCall) * kPieceFrames;
+}
+
+// Reads the next stretch of the play into the ring when it has room.
 bool PlaybackEngine::readAhead(Lock& lock) {
+    const int pieces = drive_ ? 1 : kImagePiecesPerCall;
     if (!sessionActive_ || session_.readerDone() ||
-        ring_.space() < static_cast<std::size_t>(kChunkFrames))
+        ring_.space() < static_cast<std::size_t>(readBatchFrames()))
         return false;
-    const std::int64_t first = session_.frameAt(session_.read);
-    std::int64_t count = std::min(kChunkFrames, session_.total - session_.read);
-    for (const DiscToc::Range& r : session_.ranges)
-        if (first >= r.from && first < r.to) count = std::min(count, r.to - first);
-    const auto lsn = static_cast<std::int32_t>(first / kFramesPerSector);
-    const auto sectors =
-        static_cast<int>((first + count + kFramesPerSector - 1) / kFramesPerSector - lsn);
+    std::vector<SectorRead> reads;
+    for (std::int64_t at = session_.read; at < session_.total && std::ssize(reads) < pieces;) {
+        const std::int64_t first = session_.frameAt(at);
+        std::int64_t count = std::min(kPieceFrames, session_.total - at);
+        for (const DiscToc::Range& r : session_.ranges)
+            if (first >= r.from && first < r.to) count = std::min(count, r.to - first);
+        SectorRead& read = reads.emplace_back();
+        read.lsn = static_cast<std::int32_t>(first / kFramesPerSector);
+        read.sectors =
+            static_cast<int>((first + count + kFramesPerSector - 1) / kFramesPerSector - read.lsn);
+        read.skip = first - read.lsn * kFramesPerSector;
+        read.count = count;
+        at += count;
+    }
     const std::uint64_t id = session_.id;
     lock.unlock();
-    std::optional<SectorRead> read = worker_.call<SectorRead>([lsn, sectors](DiscSource& source) {
-        SectorRead result;
-        result.data.resize(static_cast<std::size_t>(sectors) * kBytesPerSector);
-        result.status = source.readAudio(lsn, sectors, result.data.data());
-        return result;
-    });
+    auto done = worker_.call<std::vector<SectorRead>>(
+        [reads = std::move(reads)](DiscSource& source) mutable {
+            for (SectorRead& read : reads) {
+                read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
+                read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
+                read.done = true;
+                if (read.status == ReadStatus::NoMedia) break;
+            }
+            return std::move(reads);
+        });
     lock.lock();
     // No answer means the device is closing and the read was left to finish alone.
-    if (read) storeRead(read->status, id, first - lsn * kFramesPerSector, count, read->data.data());
+    if (done)
+        for (const SectorRead& read : *done)
+            if (read.done) storeRead(read.status, id, read.skip, read.count, read.data.data());
     return true;
 }
 
 void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
                                std::int64_t count, const std::uint8_t* data) {
-    if (!sessionActive_ || session_.id != id) return;
+    // A play that ended, or whose reader gave up, takes no more sound.
+    if (!sessionActive_ || session_.id != id || session_.readerDone()) return;
     if (status == ReadStatus::NoMedia) {
         // Whatever disc comes next is read afresh, even if no check sees the change itself.
         tocWanted_ = true;

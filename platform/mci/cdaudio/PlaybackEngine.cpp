@@ -1,6 +1,7 @@
 #include "platform/mci/cdaudio/PlaybackEngine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/MciNotifyReceiver.h"
@@ -9,7 +10,7 @@ namespace cdaudio {
 namespace {
 
 // The reader keeps up to this much sound ahead of the output: enough to ride out a slow read.
-constexpr std::size_t kRingFrames = 3 * kSampleRate;
+constexpr std::size_t kRingFrames = 4 * kSampleRate;
 
 }  // namespace
 
@@ -63,7 +64,12 @@ std::int64_t PlaybackEngine::positionLocked() const {
     // An output that is starting may already take frames before its latency is known here;
     // until then nothing counts as heard, so the position never runs ahead and falls back.
     if (!outputRunning_) return session_.frameAt(0);
-    return session_.frameAt(session_.heard(latency_));
+    heardSoFar_ = std::max(heardSoFar_, session_.heard(heldByOutput()));
+    return session_.frameAt(heardSoFar_);
+}
+
+std::int64_t PlaybackEngine::heldByOutput() const {
+    return output_ ? output_->latencyFrames() : latency_;
 }
 
 mci::ErrorCode PlaybackEngine::play(std::optional<std::int64_t> from,
@@ -123,8 +129,10 @@ mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
 void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
     session_ = PlaySession(nextSession_++, *toc_, from, to);
     sessionActive_ = true;
+    heardSoFar_ = 0;
     ring_.clear();
     mode_ = DiscMode::Playing;
+    dropHeldSound();
     wake_.notify_all();
 }
 
@@ -133,7 +141,17 @@ void PlaybackEngine::endSession(DiscMode mode, std::int64_t position) {
     ring_.clear();
     mode_ = mode;
     position_ = position;
+    dropHeldSound();
     wake_.notify_all();
+}
+
+// A play that ends or gives way is silent at once: the sound the output still holds is dropped
+// at its next render, which the output is woken for, instead of being played out. It was never
+// heard, and the position (taken at the click) never counted it.
+void PlaybackEngine::dropHeldSound() {
+    if (!outputRunning_) return;
+    restartOutput_ = true;
+    if (output_) output_->wake();
 }
 
 void PlaybackEngine::notify(mci::NotifyCode code, mci::ErrorCode cause) {
@@ -148,8 +166,10 @@ void PlaybackEngine::replaceNotice(std::optional<mci::Callback> next, mci::Notif
 
 Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
     Rendered result;
+    bool wanted = true;
     {
         std::lock_guard lock(mutex_);
+        result.restart = std::exchange(restartOutput_, false);
         if (sessionActive_) {
             result.frames = ring_.pop(out, frames);
             session_.taken += static_cast<std::int64_t>(result.frames);
@@ -158,10 +178,14 @@ Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
                 session_.tail += silent;
             else
                 result.underrun = silent > 0;
+            // The engine's thread is woken only when there is work: room for a read, or the end
+            // of the play to notice. Every other wake-up would cost CPU time for nothing.
+            wanted = session_.readerDone() ||
+                     ring_.space() >= static_cast<std::size_t>(readBatchFrames());
         }
     }
     std::fill(out + result.frames * 2, out + frames * 2, std::int16_t{0});
-    wake_.notify_one();
+    if (wanted) wake_.notify_one();
     return result;
 }
 

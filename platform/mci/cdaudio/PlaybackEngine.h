@@ -71,8 +71,10 @@ private:
     // Guarded by mutex_.
     bool ready() const { return mode_ != DiscMode::NotReady && mode_ != DiscMode::Open; }
     std::int64_t positionLocked() const;
+    std::int64_t heldByOutput() const;
     void startSession(std::int64_t from, std::int64_t to);
     void endSession(DiscMode mode, std::int64_t position);
+    void dropHeldSound();
     void notify(mci::NotifyCode code, mci::ErrorCode cause = 0);
     void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous);
     Rendered render(std::int16_t* out, std::size_t frames);
@@ -80,9 +82,10 @@ private:
     // The engine's thread (EngineThread.cpp).
     void run();
     bool syncOutput(Lock& lock);
-    std::string startOutput(std::int64_t& latency);
+    std::string startOutput();
     void dropFailedOutput(Lock& lock);
     bool readAhead(Lock& lock);
+    std::int64_t readBatchFrames() const;
     void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
                    const std::uint8_t* data);
     bool finishIfHeard();
@@ -94,7 +97,9 @@ private:
     const bool drive_;     // a physical drive, whose disc may change
     SourceWorker worker_;  // the source; called by the engine's thread only
     AudioOutputFactory outputFactory_;
-    std::unique_ptr<AudioOutput> output_;  // engine's thread only
+    // Made, started, stopped and freed by the engine's thread; set and reset under the mutex, so
+    // that a command may wake it.
+    std::unique_ptr<AudioOutput> output_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -107,8 +112,12 @@ private:
     bool sessionActive_ = false;
     std::uint64_t nextSession_ = 1;
     SampleRing ring_;
-    std::int64_t latency_ = 0;
+    std::int64_t latency_ = 0;  // what the output held when it was last dropped
+    // The most heard so far in this play: the output's count of what it holds may rise when
+    // the sound system reports its own buffering, and the position must not go back for it.
+    mutable std::int64_t heardSoFar_ = 0;
     bool outputRunning_ = false;
+    bool restartOutput_ = false;  // what the output holds is to be dropped at its next render
     std::optional<std::string> outputFailure_;
     bool quit_ = false;
     // Engine's thread only: when the drive was last asked about its disc, and whether its

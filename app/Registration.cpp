@@ -2,4 +2,6 @@
 
 #include "platform/mci/cdaudio/CdAudioDriver.h"
 
-void registerDeviceDrivers() { registerCdAudioDriver(); }
+void registerDeviceDrivers() {
+    registerCdAudioDriver();
+}

@@ -1,7 +1,7 @@
 #include "player/ComponentClasses.h"
 
-#include "platform/media/TMediaPlayer.h"
 #include "platform/media/TMPDeviceTypes.h"
+#include "platform/media/TMediaPlayer.h"
 #include "platform/ui/builder/ClassRegistry.h"
 #include "platform/web/TGoToWeb.h"
 

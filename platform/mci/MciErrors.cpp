@@ -47,7 +47,8 @@ std::map<ErrorCode, std::string>& details() {
 }  // namespace
 
 const char* errorText(ErrorCode code) {
-    auto it = std::find_if(kTable.begin(), kTable.end(), [code](const Entry& e) { return e.code == code; });
+    auto it = std::find_if(kTable.begin(), kTable.end(),
+                           [code](const Entry& e) { return e.code == code; });
     return it == kTable.end() ? nullptr : it->text;
 }
 

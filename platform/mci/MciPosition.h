@@ -14,8 +14,8 @@ struct Tmsf {
 };
 
 constexpr std::uint32_t packTmsf(Tmsf p) {
-    return std::uint32_t{p.track} | std::uint32_t{p.minutes} << 8 |
-           std::uint32_t{p.seconds} << 16 | std::uint32_t{p.frames} << 24;
+    return std::uint32_t{p.track} | std::uint32_t{p.minutes} << 8 | std::uint32_t{p.seconds} << 16 |
+           std::uint32_t{p.frames} << 24;
 }
 
 constexpr Tmsf unpackTmsf(std::uint32_t v) {
@@ -23,9 +23,15 @@ constexpr Tmsf unpackTmsf(std::uint32_t v) {
             static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
 }
 
-constexpr std::uint8_t tmsfTrack(std::uint32_t v) { return static_cast<std::uint8_t>(v); }
-constexpr std::uint8_t tmsfMinutes(std::uint32_t v) { return static_cast<std::uint8_t>(v >> 8); }
-constexpr std::uint8_t tmsfSeconds(std::uint32_t v) { return static_cast<std::uint8_t>(v >> 16); }
+constexpr std::uint8_t tmsfTrack(std::uint32_t v) {
+    return static_cast<std::uint8_t>(v);
+}
+constexpr std::uint8_t tmsfMinutes(std::uint32_t v) {
+    return static_cast<std::uint8_t>(v >> 8);
+}
+constexpr std::uint8_t tmsfSeconds(std::uint32_t v) {
+    return static_cast<std::uint8_t>(v >> 16);
+}
 
 constexpr std::uint32_t packMsf(std::uint8_t minutes, std::uint8_t seconds, std::uint8_t frames) {
     return std::uint32_t{minutes} | std::uint32_t{seconds} << 8 | std::uint32_t{frames} << 16;

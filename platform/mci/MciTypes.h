@@ -42,7 +42,7 @@ inline constexpr std::uint32_t Track = 1u << 15;  // StatusParams::track is vali
 inline constexpr std::uint32_t SetTimeFormat = 1u << 16;
 inline constexpr std::uint32_t GetDevCapsItem = 1u << 17;
 inline constexpr std::uint32_t WhereSource = 1u << 18;  // Where: the video source's rectangle
-inline constexpr std::uint32_t InfoItem = 1u << 24;  // InfoParams::item is valid
+inline constexpr std::uint32_t InfoItem = 1u << 24;     // InfoParams::item is valid
 }  // namespace flag
 using Flags = std::uint32_t;
 

@@ -21,14 +21,16 @@ void showCriticalBox(const MessageBoxRequest& request) {
                     QString::fromStdString(request.text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setObjectName(request.kind == MessageBoxKind::StartupFailure ? "startupFailureBox"
-                                                                    : "handlerFailureBox");
+                                                                     : "handlerFailureBox");
     box.exec();
     if (previouslyActive) previouslyActive->activateWindow();
 }
 
 }  // namespace
 
-void setMessageBoxPresenter(MessageBoxPresenter p) { presenter() = std::move(p); }
+void setMessageBoxPresenter(MessageBoxPresenter p) {
+    presenter() = std::move(p);
+}
 
 void showErrorBox(const MessageBoxRequest& request) {
     if (presenter())

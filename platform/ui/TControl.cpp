@@ -1,7 +1,7 @@
 #include "platform/ui/TControl.h"
 
-#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/base/HandlerDispatch.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     font_.OnChange = [this] { onFontChange(); };

@@ -2,8 +2,8 @@
 
 #include <QTimerEvent>
 
-#include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/base/Exceptions.h"
+#include "platform/ui/base/HandlerDispatch.h"
 
 // The object that the system timer posts its events to, on the GUI thread.
 class TTimer::Receiver : public QObject {

@@ -36,16 +36,19 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 TEST(StartupFailureText, FollowsTheTemplate) {
-    EXPECT_EQ(formatStartupFailure("EMCIDeviceError", "rizur-player", 0x1A2B, "No CD drive was found"),
-              "Exception EMCIDeviceError in module rizur-player at 00001A2B.\nNo CD drive was found.");
+    EXPECT_EQ(
+        formatStartupFailure("EMCIDeviceError", "rizur-player", 0x1A2B, "No CD drive was found"),
+        "Exception EMCIDeviceError in module rizur-player at 00001A2B.\nNo CD drive was found.");
     EXPECT_EQ(formatStartupFailure("EMCIDeviceError", "rizur-player", 0, "Unknown error code"),
               "Exception EMCIDeviceError in module rizur-player at 00000000.\nUnknown error code.");
 }
 
 TEST(StartupFailureText, DotRuleDiffersFromTheHandlerReport) {
     // Any last character but "." gets the dot here, "!" included.
-    EXPECT_EQ(formatStartupFailure("E", "m", 0, "Done."), "Exception E in module m at 00000000.\nDone.");
-    EXPECT_EQ(formatStartupFailure("E", "m", 0, "Shout!"), "Exception E in module m at 00000000.\nShout!.");
+    EXPECT_EQ(formatStartupFailure("E", "m", 0, "Done."),
+              "Exception E in module m at 00000000.\nDone.");
+    EXPECT_EQ(formatStartupFailure("E", "m", 0, "Shout!"),
+              "Exception E in module m at 00000000.\nShout!.");
     EXPECT_EQ(formatStartupFailure("E", "m", 0, ""), "Exception E in module m at 00000000.\n");
 }
 
@@ -55,7 +58,9 @@ TEST(StartupFailureText, IsCutAt1024Characters) {
     EXPECT_EQ(text.substr(0, 34), "Exception E in module m at 0000000");
 }
 
-[[gnu::noinline]] void raiseOutOfResources() { throw EOutOfResources("Not enough timers available"); }
+[[gnu::noinline]] void raiseOutOfResources() {
+    throw EOutOfResources("Not enough timers available");
+}
 
 TEST(StartupFailureText, NamesTheRaisingModuleAndAnOffsetInsideIt) {
     std::exception_ptr error;

@@ -1,9 +1,9 @@
 // The position display over the real CD-audio driver, on the demo disc image, with a sound
 // output whose clock the test moves: the labels follow what has been heard.
-#include <QElapsedTimer>
-#include <QTest>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTest>
 #include <memory>
 
 #include "platform/mci/Mci.h"

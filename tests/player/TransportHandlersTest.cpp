@@ -124,8 +124,8 @@ TEST_F(PlayerWindowFixture, AHandlerFailureIsReportedAndTheWindowWorksOn) {
 
 TEST_F(PlayerWindowFixture, ARejectingDeviceShowsNothingAndLaterClicksStillWork) {
     buildWindow();
-    for (auto command : {mci::Command::Play, mci::Command::Stop, mci::Command::Pause,
-                         mci::Command::Seek}) {
+    for (auto command :
+         {mci::Command::Play, mci::Command::Stop, mci::Command::Pause, mci::Command::Seek}) {
         fake.reject(command);
     }
     fake.disc.mode = mci::mode::Play;
@@ -134,8 +134,8 @@ TEST_F(PlayerWindowFixture, ARejectingDeviceShowsNothingAndLaterClicksStillWork)
     run(&TForm1::Image4Click);
     run(&TForm1::Image6Click);
     EXPECT_TRUE(failures.empty());
-    for (auto command : {mci::Command::Play, mci::Command::Stop, mci::Command::Pause,
-                         mci::Command::Seek}) {
+    for (auto command :
+         {mci::Command::Play, mci::Command::Stop, mci::Command::Pause, mci::Command::Seek}) {
         fake.accept(command);
     }
     fake.clearLog();

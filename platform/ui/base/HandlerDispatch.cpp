@@ -9,7 +9,9 @@ HandlerFailureReporter& reporter() {
 }
 }  // namespace
 
-void setHandlerFailureReporter(HandlerFailureReporter r) { reporter() = std::move(r); }
+void setHandlerFailureReporter(HandlerFailureReporter r) {
+    reporter() = std::move(r);
+}
 
 void dispatchEvent(const TNotifyEvent& handler, TObject* sender) {
     if (!handler) return;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and layering of the source, builds, and runs
-# every test: unit and window tests (offscreen),
-# end-to-end tests of the real player (private X server and sound server), and a bounded
-# fuzzing run of the layout and cue-sheet readers.
+# every test: unit and window tests (offscreen), end-to-end tests of the real player (private X
+# server, sound server and session bus), and a bounded fuzzing run of every reader of outside
+# bytes (layouts, cue sheets, TOC files, NRG images).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh default

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/ToolkitScaling.h"
+#include "platform/ui/ToolkitSharedMemory.h"
 #include "platform/ui/ToolkitStartGuard.h"
 #include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/builder/FormLoader.h"
@@ -24,6 +25,7 @@ char kProgramName[] = "rizur-player";
 TApplication::TApplication(int argc, char** argv)
     : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr} {
     keepToolkitFromScaling();
+    keepToolkitOffSharedMemory();
     {
         const ToolkitStartGuard guard(kProgramName);
         qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);

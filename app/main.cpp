@@ -6,10 +6,12 @@
 // disc image (cue sheet, TOC or NRG file) that the argument names.
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "app/AfterFirstPaint.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLink.h"
 #include "app/Registration.h"
@@ -44,7 +46,12 @@ int runPlayer(int argc, char** argv, const std::string& element) {
         reportStartupFailure(std::current_exception());
         return 1;
     }
-    const auto desktopControls = linkToDesktop(*Form1);
+    std::unique_ptr<desktop::MprisService> desktopControls;
+    const auto linkWindow = [&desktopControls] { desktopControls = linkToDesktop(*Form1); };
+    if (QWidget* window = Form1->Widget())
+        afterFirstPaint(*window, linkWindow);
+    else
+        linkWindow();
     Application->Run();
     return 0;
 }

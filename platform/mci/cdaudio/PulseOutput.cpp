@@ -36,6 +36,12 @@ constexpr std::uint32_t kStartFrames = kSampleRate / 4;
 constexpr pa_usec_t kUnderrunRetryUsec = 10'000;
 // How soon the server is asked again whether a stream that was filling up plays now.
 constexpr pa_usec_t kTimingRetryUsec = 50'000;
+// How often a playing stream's report is renewed; each costs the client thread a wake-up for
+// the server's answer. Between reports what the server holds shrinks with the clock.
+constexpr auto kReportInterval = std::chrono::seconds(10);
+// Between reports the sound is taken to play 0.2 % slower than the system clock: a sound card
+// whose clock is that much slow still never has the position run ahead of it.
+constexpr std::int64_t kReportedRate = kSampleRate - kSampleRate / 500;
 
 // Only called once start() has loaded the library.
 const PulseLibrary& pulse() {
@@ -94,6 +100,9 @@ private:
     std::int64_t reportedFrames_ = 0;
     std::chrono::steady_clock::time_point reportedAt_;
     bool reportedPlaying_ = false;  // else nothing plays until the next report says so
+    // When the server last reported; on the loop's thread only.
+    std::chrono::steady_clock::time_point lastReport_;
+    bool reportDue(bool changed) const;
     std::int64_t heldLocked() const;
     void setHeld(std::int64_t frames, bool playing);
     void addHeld(std::int64_t frames);
@@ -202,6 +211,7 @@ void PulseOutput::stop() {
 // only asks whether what the server holds is to be dropped.
 void PulseOutput::fill(std::size_t bytes) {
     std::size_t frames = bytes / kBytesPerFrame;
+    bool reportNow = false;  // the server's playing changed: a drop, or sound came short
     while (!stopping_ && !failed_) {
         const std::size_t asked = std::min<std::size_t>(frames, kRequestFrames);
         buffer_.resize(std::max<std::size_t>(asked, 1) * 2);
@@ -209,6 +219,7 @@ void PulseOutput::fill(std::size_t bytes) {
         addHeld(static_cast<std::int64_t>(asked));
         const Rendered r = render_(buffer_.data(), asked);
         if (r.restart) {
+            reportNow = true;
             // What the server holds belongs to a play the listener has left: it is never heard.
             if (pa_operation* o = pulse().pa_stream_flush(stream_, nullptr, nullptr))
                 pulse().pa_operation_unref(o);
@@ -220,6 +231,7 @@ void PulseOutput::fill(std::size_t bytes) {
             return fail("the sound server took no sound", pulse().pa_context_errno(context_));
         frames -= asked;
         if (r.underrun) {
+            reportNow = true;
             addHeld(-static_cast<std::int64_t>(asked - sound));
             if (retry_ == nullptr)
                 retry_ = pulse().pa_context_rttime_new(
@@ -229,8 +241,20 @@ void PulseOutput::fill(std::size_t bytes) {
         if (frames == 0) break;
     }
     // The server's report of what it holds comes with the next wake-up, not one of its own.
-    if (pa_operation* o = pulse().pa_stream_update_timing_info(stream_, onTiming, this))
-        pulse().pa_operation_unref(o);
+    if (reportDue(reportNow))
+        if (pa_operation* o = pulse().pa_stream_update_timing_info(stream_, onTiming, this))
+            pulse().pa_operation_unref(o);
+}
+
+// A stream not yet seen playing, dropped, or short of sound (the server may play silence
+// meanwhile) is asked at once; a stream that plays on, now and then.
+bool PulseOutput::reportDue(bool changed) const {
+    if (changed) return true;
+    {
+        std::lock_guard lock(reportMutex_);
+        if (!reportedPlaying_) return true;
+    }
+    return std::chrono::steady_clock::now() - lastReport_ >= kReportInterval;
 }
 
 // What the server holds, from its report: a report overstates it as it ages, never understates.
@@ -241,6 +265,7 @@ void PulseOutput::onTiming(pa_stream* stream, int success, void* self) {
     const pa_timing_info* timing = pulse().pa_stream_get_timing_info(stream);
     const bool playing = timing != nullptr && timing->playing != 0;
     auto* out = static_cast<PulseOutput*>(self);
+    out->lastReport_ = std::chrono::steady_clock::now();
     out->setHeld(static_cast<std::int64_t>((usec * kSampleRate + 999'999) / 1'000'000), playing);
     // Until the stream is seen playing, the position waits: ask again soon, not at the next
     // request of the server, seconds away.
@@ -271,7 +296,7 @@ std::int64_t PulseOutput::heldLocked() const {
     const auto played = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::steady_clock::now() - reportedAt_)
                             .count() *
-                        kSampleRate / 1'000'000;
+                        kReportedRate / 1'000'000;
     return std::max<std::int64_t>(reportedFrames_ - played, 0);
 }
 

@@ -23,7 +23,9 @@ expect_one_box() {
 }
 
 click_on play
-sleep 3.5
+# Long enough that more than two seconds have been heard even when the output was slow to
+# open on a busy machine.
+sleep 5
 kill "$SOUND_PID"
 wait "$SOUND_PID" 2>/dev/null || true
 expect_one_box "the sound server went away"

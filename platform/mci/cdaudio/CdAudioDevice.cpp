@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/MciNotice.h"
 #include "platform/mci/cdaudio/DeviceStatus.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
 #include "platform/mci/cdaudio/DiscTime.h"

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -144,14 +145,14 @@ TEST(MciNotices, AHandleNeverNamesALaterReceiver) {
     auto* first = new CountingReceiver;
     const mci::Callback stale = first->callback();
     delete first;
-    CountingReceiver later;
-    EXPECT_NE(later.callback(), stale);
+    auto later = std::make_unique<CountingReceiver>();  // likely where the first one was
+    EXPECT_NE(later->callback(), stale);
     mci::postNotice(stale, 1, mci::NotifyCode::Aborted);
-    mci::postNotice(later.callback(), 2, mci::NotifyCode::Successful);
+    mci::postNotice(later->callback(), 2, mci::NotifyCode::Successful);
     mci::postNotice(mci::Callback{}, 3, mci::NotifyCode::Failure);
     QCoreApplication::processEvents();
-    ASSERT_EQ(later.seen.size(), 1u);
-    EXPECT_EQ(later.seen[0].first, 2u);
+    ASSERT_EQ(later->seen.size(), 1u);
+    EXPECT_EQ(later->seen[0].first, 2u);
 }
 
 // A receiver's handler may delete another receiver whose notice waits in the same batch.

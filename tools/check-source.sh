@@ -14,20 +14,25 @@ if ! clang-format --dry-run -Werror "${sources[@]}" 2>"${TMPDIR:-/tmp}/format.$$
 fi
 rm -f "${TMPDIR:-/tmp}/format.$$"
 
-# folder;what it must not include (an extended regex over the included name);why
+# folder[!sub-folder left out];what it must not include (an extended regex over the included
+# name);why
 rules=(
     'player;^(Q|qt|cdio/);the window'"'"'s handlers speak only the framework'"'"'s classes'
     'platform/ui;^(platform/(mci|media|web)/|player/|cdio/);the window framework knows nothing of the CD'
     'platform/mci;^(platform/(ui|media|web)/|player/|QtWidgets|QWidget|QApplication|QPainter);the command interface and the driver draw nothing'
+    'platform/mci!platform/mci/qt;^(Q|qt|platform/mci/qt/);the command interface and the driver link no Qt: only their notices'"'"' GUI side does'
     'platform/media;^(platform/mci/cdaudio/|cdio/|player/);the media component reaches any device through the command interface'
     'platform/web;^(platform/(mci|media)/|player/|cdio/);opening the browser has nothing to do with the CD'
 )
 for rule in "${rules[@]}"; do
-    IFS=';' read -r folder forbidden why <<<"$rule"
+    IFS=';' read -r scope forbidden why <<<"$rule"
+    folder=${scope%%!*}
+    pathspecs=("$folder/*.cpp" "$folder/*.h")
+    [[ $scope == *!* ]] && pathspecs+=(":(exclude)${scope#*!}/*")
     while IFS= read -r hit; do
         echo "layering: $hit ($why)"
         status=1
-    done < <(git ls-files "$folder/*.cpp" "$folder/*.h" | while read -r file; do
+    done < <(git ls-files "${pathspecs[@]}" | while read -r file; do
         sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/p' "$file" |
             { grep -E "$forbidden" || true; } | sed "s|^|$file includes |"
     done)

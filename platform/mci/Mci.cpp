@@ -1,8 +1,8 @@
 #include "platform/mci/Mci.h"
 
-#include <QString>
+#include <algorithm>
 #include <map>
-#include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "platform/mci/MciTraffic.h"
@@ -10,17 +10,23 @@
 namespace mci {
 namespace {
 
+// Device type names are ASCII, so case is folded for A-Z only, whatever the locale says.
+char foldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 struct CaseInsensitiveLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
-               0;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return foldAscii(x) < foldAscii(y); });
     }
 };
 
+// Commands are sent on the GUI thread only (MciDevice.h), so the registry needs no lock.
 struct Registry {
-    std::mutex mutex;
     std::map<std::string, DeviceFactory, CaseInsensitiveLess> factories;
-    std::map<DeviceId, std::shared_ptr<Device>> open;
+    std::map<DeviceId, std::unique_ptr<Device>> open;
     DeviceId nextId = 1;
 };
 
@@ -33,40 +39,24 @@ ErrorCode openDevice(Flags flags, ParamBlock& params) {
     auto* open = std::get_if<OpenParams>(&params);
     if (open == nullptr || (flags & flag::OpenType) == 0) return error::MissingParameter;
     Registry& r = registry();
-    DeviceFactory factory;
-    DeviceId id = 0;
-    {
-        std::lock_guard lock(r.mutex);
-        auto it = r.factories.find(open->deviceType);
-        if (it == r.factories.end()) return error::UnknownDeviceType;
-        factory = it->second;
-        id = r.nextId++;
-    }
-    std::shared_ptr<Device> device = factory();
+    auto it = r.factories.find(open->deviceType);
+    if (it == r.factories.end()) return error::UnknownDeviceType;
+    const DeviceId id = r.nextId++;
+    std::unique_ptr<Device> device = it->second();
     if (!device) return error::OutOfMemory;
     if (ErrorCode answer = device->open(id, flags, *open); answer != error::None) return answer;
     open->deviceId = id;
-    std::lock_guard lock(r.mutex);
     r.open.emplace(id, std::move(device));
     return error::None;
-}
-
-std::shared_ptr<Device> findDevice(DeviceId id) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.open.find(id);
-    return it == r.open.end() ? nullptr : it->second;
 }
 
 }  // namespace
 
 void registerDeviceType(const std::string& typeName, DeviceFactory factory) {
-    std::lock_guard lock(registry().mutex);
     registry().factories[typeName] = std::move(factory);
 }
 
 void unregisterDeviceType(const std::string& typeName) {
-    std::lock_guard lock(registry().mutex);
     registry().factories.erase(typeName);
 }
 
@@ -76,24 +66,19 @@ ErrorCode sendCommand(DeviceId device, Command command, Flags flags, ParamBlock&
         reportCommand(device, command, flags, params, answer);
         return answer;
     }
-    std::shared_ptr<Device> target = findDevice(device);
-    if (!target) return error::InvalidDeviceId;
-    const ErrorCode answer = target->command(command, flags, params);
-    if (command == Command::Close && answer == error::None) {
-        std::lock_guard lock(registry().mutex);
-        registry().open.erase(device);
-    }
+    auto& open = registry().open;
+    auto it = open.find(device);
+    if (it == open.end()) return error::InvalidDeviceId;
+    const ErrorCode answer = it->second->command(command, flags, params);
+    if (command == Command::Close && answer == error::None) open.erase(device);
     reportCommand(device, command, flags, params, answer);
     return answer;
 }
 
 void closeAllDevices() {
-    std::map<DeviceId, std::shared_ptr<Device>> closing;
-    {
-        std::lock_guard lock(registry().mutex);
-        closing.swap(registry().open);
-    }
-    // Destroyed here, outside the lock, so a driver's destructor may take its time.
+    // Taken out of the registry first, so that a driver's destructor sees a consistent one.
+    std::map<DeviceId, std::unique_ptr<Device>> closing;
+    closing.swap(registry().open);
 }
 
 }  // namespace mci

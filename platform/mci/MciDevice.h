@@ -3,11 +3,13 @@
 //
 // - The interface creates a driver object for each accepted open request of its type and calls
 //   open() once. A nonzero answer discards the object.
-// - Every later command of that device arrives through command(), always on the thread that
-//   sends commands (the GUI thread). It must return within milliseconds: a driver never waits
-//   on the sound system or on a slow read there; such work runs on the driver's own threads.
-// - Commands with flag::Notify post their completion notice with mci::postNotice; a notice
-//   still pending when a later command takes over is posted as Superseded or Aborted.
+// - Commands are sent on one thread only, the GUI thread: open(), command() and the destructor
+//   all run there, one at a time, so a driver needs no lock for state that only they touch.
+//   command() must return within milliseconds: a driver never waits on the sound system or on
+//   a slow read there; such work runs on the driver's own threads.
+// - Commands with flag::Notify post their completion notice with mci::postNotice, from any
+//   thread; a notice still pending when a later command takes over is posted as Superseded or
+//   Aborted.
 // - After a Close that answers 0 the interface destroys the object; the destructor must stop
 //   every thread of the driver.
 

@@ -2,17 +2,14 @@
 // Parameter blocks of the commands. Each command takes the block named beside it; a device
 // writes its answers (device id, status values) back into the block.
 
-#include <QPointer>
 #include <cstdint>
 #include <string>
 #include <variant>
 
-#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/MciNotice.h"
 #include "platform/mci/MciTypes.h"
 
 namespace mci {
-
-using Callback = QPointer<NotifyReceiver>;
 
 struct OpenParams {  // Command::Open
     Callback callback;

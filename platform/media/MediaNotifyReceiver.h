@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/qt/MciNotifyReceiver.h"
 
 class MediaNotifyReceiver : public mci::NotifyReceiver {
     Q_OBJECT

@@ -271,7 +271,7 @@ mci::ErrorCode TMediaPlayer::send(mci::Command command, mci::Flags flags, mci::P
 }
 
 mci::Callback TMediaPlayer::callback() const {
-    return receiver_.get();
+    return receiver_->callback();
 }
 
 // A rejected query yields 0 whatever the device left in the block; callers use the value

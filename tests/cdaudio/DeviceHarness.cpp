@@ -20,8 +20,8 @@ DeviceHarness::~DeviceHarness() {
 }
 
 mci::ErrorCode DeviceHarness::open(const std::string& element) {
-    mci::ParamBlock block =
-        mci::OpenParams{.callback = notices.get(), .deviceType = "CDAudio", .element = element};
+    mci::ParamBlock block = mci::OpenParams{
+        .callback = notices->callback(), .deviceType = "CDAudio", .element = element};
     const mci::ErrorCode answer = mci::sendCommand(
         0, mci::Command::Open,
         mci::flag::OpenType | mci::flag::OpenElement | mci::flag::OpenShareable, block);
@@ -44,7 +44,8 @@ mci::ErrorCode DeviceHarness::play(std::optional<std::uint32_t> from,
     if (to) flags |= mci::flag::To;
     return send(
         mci::Command::Play, flags,
-        mci::PlayParams{.callback = notices.get(), .from = from.value_or(0), .to = to.value_or(0)});
+        mci::PlayParams{
+            .callback = notices->callback(), .from = from.value_or(0), .to = to.value_or(0)});
 }
 
 mci::ErrorCode DeviceHarness::seek(mci::Flags flags, std::uint32_t to) {

@@ -11,6 +11,7 @@
 
 #include "CaptureOutput.h"
 #include "platform/mci/Mci.h"
+#include "platform/mci/qt/MciNotifyReceiver.h"
 
 namespace cdaudio::test {
 

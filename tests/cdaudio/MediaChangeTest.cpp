@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(MediaChange, DiscTakenOutWhilePlayingFailsThePlayAndLeavesTheDeviceNotReady) {
-    ASSERT_EQ(engine->play({}, {}, mci::Callback(harness.notices.get())), 0u);
+    ASSERT_EQ(engine->play({}, {}, harness.notices->callback()), 0u);
     ASSERT_TRUE(clock->advance(2000));
     drive->state = MediaState::NoDisc;
     clock->advance(3 * 44100);  // drains what was read before the disc went

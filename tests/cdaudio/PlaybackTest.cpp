@@ -121,7 +121,7 @@ TEST_F(Playback, PauseAndResumeContinueWithoutLosingOrRepeatingSound) {
     EXPECT_TRUE(device.waitFor([&] { return !device.clock->running(); }));
     EXPECT_EQ(device.status(StatusItem::Position), before);
     ASSERT_EQ(device.send(mci::Command::Resume, mci::flag::Notify,
-                          mci::GenericParams{device.notices.get()}),
+                          mci::GenericParams{device.notices->callback()}),
               0u);
     ASSERT_TRUE(device.playToEnd());
     EXPECT_EQ(device.notices->codes.back(), NotifyCode::Successful);

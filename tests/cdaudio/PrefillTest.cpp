@@ -88,7 +88,7 @@ TEST_F(Prefill, TheOutputStartsWithHalfASecondReadAhead) {
 
 TEST_F(Prefill, APlayShorterThanThatStartsOnceItIsAllRead) {
     constexpr std::int64_t kTenSectors = 10 * kFramesPerSector;
-    ASSERT_EQ(engine->play(0, kTenSectors, mci::Callback(harness.notices.get())), 0u);
+    ASSERT_EQ(engine->play(0, kTenSectors, harness.notices->callback()), 0u);
     ASSERT_TRUE(harness.waitFor([&] { return clock->running(); }, 5s));
     EXPECT_EQ(readAtStart.load(), 10);
     clock->advance(kTenSectors);

@@ -60,7 +60,7 @@ protected:
         DiscToc toc = disc->readToc(error);
         engine =
             std::make_unique<PlaybackEngine>(std::move(disc), std::move(toc), clock->factory(), 1);
-        ASSERT_EQ(engine->play({}, {}, mci::Callback(harness.notices.get())), 0u);
+        ASSERT_EQ(engine->play({}, {}, harness.notices->callback()), 0u);
         ASSERT_TRUE(harness.waitFor(
             [&] {
                 if (clock->running()) clock->advance(4096);

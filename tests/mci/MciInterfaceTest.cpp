@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/mci/Mci.h"
 #include "platform/mci/MciTraffic.h"
+#include "platform/mci/qt/MciNotifyReceiver.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ struct CountingReceiver : mci::NotifyReceiver {
 
 TEST(MciNotices, PostedFromAnyThreadArriveOnTheGuiThreadInOrder) {
     CountingReceiver receiver;
-    QPointer<mci::NotifyReceiver> target(&receiver);
+    const mci::Callback target = receiver.callback();
     std::thread poster([target] {
         mci::postNotice(target, 7, mci::NotifyCode::Superseded);
         mci::postNotice(target, 7, mci::NotifyCode::Successful);
@@ -130,11 +132,48 @@ struct SelfCountingReceiver : mci::NotifyReceiver {
 
 TEST(MciNotices, NoticeToADeletedReceiverIsDropped) {
     auto* receiver = new SelfCountingReceiver;
-    QPointer<mci::NotifyReceiver> target(receiver);
+    const mci::Callback target = receiver->callback();
     mci::postNotice(target, 1, mci::NotifyCode::Aborted);
     delete receiver;
     QCoreApplication::processEvents();
     EXPECT_EQ(SelfCountingReceiver::delivered, 0);
+}
+
+// A handle outlives its receiver in parameter blocks and driver threads; it must never come to
+// name another receiver, even one that took the old one's place in memory.
+TEST(MciNotices, AHandleNeverNamesALaterReceiver) {
+    auto* first = new CountingReceiver;
+    const mci::Callback stale = first->callback();
+    delete first;
+    auto later = std::make_unique<CountingReceiver>();  // likely where the first one was
+    EXPECT_NE(later->callback(), stale);
+    mci::postNotice(stale, 1, mci::NotifyCode::Aborted);
+    mci::postNotice(later->callback(), 2, mci::NotifyCode::Successful);
+    mci::postNotice(mci::Callback{}, 3, mci::NotifyCode::Failure);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(later->seen.size(), 1u);
+    EXPECT_EQ(later->seen[0].first, 2u);
+}
+
+// A receiver's handler may delete another receiver whose notice waits in the same batch.
+struct DeletingReceiver : mci::NotifyReceiver {
+    mci::NotifyReceiver* victim = nullptr;
+    void mciNotify(mci::DeviceId, mci::NotifyCode, mci::ErrorCode) override {
+        delete victim;
+        victim = nullptr;
+    }
+};
+
+TEST(MciNotices, AReceiverDeletedByAnEarlierNoticeGetsNothing) {
+    DeletingReceiver killer;
+    auto* victim = new SelfCountingReceiver;
+    killer.victim = victim;
+    const int before = SelfCountingReceiver::delivered;
+    mci::postNotice(killer.callback(), 1, mci::NotifyCode::Successful);
+    mci::postNotice(victim->callback(), 1, mci::NotifyCode::Successful);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(killer.victim, nullptr);
+    EXPECT_EQ(SelfCountingReceiver::delivered, before);
 }
 
 // Records what the interface reports, as text.
@@ -166,8 +205,8 @@ TEST_F(MciInterface, TheTrafficListenerHearsAnswersAndDeliveredNotices) {
     mci::sendCommand(id + 1, mci::Command::Stop, mci::flag::Wait, close);
     CountingReceiver receiver;
     auto* gone = new CountingReceiver;
-    mci::postNotice(QPointer<mci::NotifyReceiver>(&receiver), id, mci::NotifyCode::Aborted);
-    mci::postNotice(QPointer<mci::NotifyReceiver>(gone), id, mci::NotifyCode::Failure);
+    mci::postNotice(receiver.callback(), id, mci::NotifyCode::Aborted);
+    mci::postNotice(gone->callback(), id, mci::NotifyCode::Failure);
     delete gone;
     QCoreApplication::processEvents();
     mci::setTrafficListener(nullptr);

@@ -25,13 +25,13 @@ TEST_F(MediaNotifyTest, OnlyOpenPlayResumeAndSetNameTheReceiver) {
     const std::set<mci::Command> withCallback{mci::Command::Open, mci::Command::Play,
                                               mci::Command::Resume, mci::Command::Set};
     std::set<mci::Command> seen;
-    std::set<const QObject*> receivers;
+    std::set<std::uint64_t> receivers;
     for (std::size_t i = 0; i < fake.commands().size(); ++i) {
         const fakemci::RecordedCommand& c = fake.commands()[i];
         const mci::Callback callback =
             std::visit([](const auto& p) { return p.callback; }, c.params);
-        EXPECT_EQ(!callback.isNull(), withCallback.count(c.command) == 1) << fake.log()[i];
-        if (!callback.isNull()) receivers.insert(callback.data());
+        EXPECT_EQ(static_cast<bool>(callback), withCallback.count(c.command) == 1) << fake.log()[i];
+        if (callback) receivers.insert(callback.id);
         seen.insert(c.command);
     }
     EXPECT_EQ(receivers.size(), 1u);

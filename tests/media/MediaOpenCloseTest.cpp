@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MediaOpenTest, OpenCarriesTheReceiverAsCallback) {
     player->Open();
     const auto& open = std::get<mci::OpenParams>(fake.commands().front().params);
-    EXPECT_FALSE(open.callback.isNull());
+    EXPECT_TRUE(open.callback);
     EXPECT_TRUE(open.alias.empty());
 }
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/MciNotice.h"
 #include "platform/mci/cdaudio/DeviceStatus.h"
 #include "platform/mci/cdaudio/DiscOpener.h"
 #include "platform/mci/cdaudio/DiscTime.h"
@@ -99,18 +99,13 @@ mci::ErrorCode CdAudioDevice::dispatch(mci::Command command, mci::Flags flags,
     return fail(mci::error::MissingParameter, "the parameter block does not fit the command");
 }
 
-std::uint32_t CdAudioDevice::timeFormat() {
-    std::lock_guard lock(mutex_);
-    return timeFormat_;
-}
-
 mci::ErrorCode CdAudioDevice::play(mci::Flags flags, mci::PlayParams& params) {
     const EngineState state = engine_->state();
     std::optional<std::int64_t> from, to;
-    const std::uint32_t format = timeFormat();
-    if ((flags & mci::flag::From) != 0 && !(from = parsePosition(*state.toc, params.from, format)))
+    if ((flags & mci::flag::From) != 0 &&
+        !(from = parsePosition(*state.toc, params.from, timeFormat_)))
         return fail(mci::error::OutOfRange, "the start lies outside the disc's audio");
-    if ((flags & mci::flag::To) != 0 && !(to = parsePosition(*state.toc, params.to, format)))
+    if ((flags & mci::flag::To) != 0 && !(to = parsePosition(*state.toc, params.to, timeFormat_)))
         return fail(mci::error::OutOfRange, "the end lies outside the disc's audio");
     const mci::ErrorCode answer = engine_->play(from, to, noticeTo(flags, params.callback));
     return fail(answer, answer == mci::error::OutOfRange ? "the end lies before the start" : "");
@@ -134,20 +129,19 @@ mci::ErrorCode CdAudioDevice::seek(mci::Flags flags, const mci::SeekParams& para
         target = state.toc->startFrame();
     else if (targets == mci::flag::SeekToEnd)
         target = state.toc->endFrame();
-    else if (!(target = parsePosition(*state.toc, params.to, timeFormat())))
+    else if (!(target = parsePosition(*state.toc, params.to, timeFormat_)))
         return fail(mci::error::OutOfRange, "the target lies outside the disc's audio");
     return fail(engine_->seek(*target));
 }
 
 mci::ErrorCode CdAudioDevice::status(mci::Flags flags, mci::StatusParams& params) {
-    return fail(answerStatus(engine_->state(), timeFormat(), flags, params));
+    return fail(answerStatus(engine_->state(), timeFormat_, flags, params));
 }
 
 mci::ErrorCode CdAudioDevice::set(mci::Flags flags, const mci::SetParams& params) {
     if ((flags & mci::flag::SetTimeFormat) == 0)
         return fail(mci::error::MissingParameter, "nothing to set");
     if (!isKnownTimeFormat(params.timeFormat)) return fail(mci::error::BadTimeFormat);
-    std::lock_guard lock(mutex_);
     timeFormat_ = params.timeFormat;
     return mci::error::None;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The CD-audio device: takes the command interface's commands, answers them from the playback
 // engine's state, and converts positions between the engine's frames and the time format the
-// caller chose.
+// caller chose. Every member runs on the thread that sends commands, so its own state (the time
+// format) needs no lock; the engine guards what its threads share.
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "platform/mci/MciDevice.h"
 #include "platform/mci/cdaudio/AudioOutput.h"
@@ -28,12 +28,10 @@ private:
     mci::ErrorCode seek(mci::Flags flags, const mci::SeekParams& params);
     mci::ErrorCode status(mci::Flags flags, mci::StatusParams& params);
     mci::ErrorCode set(mci::Flags flags, const mci::SetParams& params);
-    std::uint32_t timeFormat();
 
     AudioOutputFactory output_;
     mci::DeviceId id_ = 0;
     std::unique_ptr<PlaybackEngine> engine_;
-    std::mutex mutex_;                                 // guards timeFormat_
     std::uint32_t timeFormat_ = mci::timeformat::Msf;  // what CD-audio devices start in
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/MciNotice.h"
 #include "platform/mci/cdaudio/PlaybackEngine.h"
 
 namespace cdaudio {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/MciNotifyReceiver.h"
+#include "platform/mci/MciNotice.h"
 
 namespace cdaudio {
 namespace {

@@ -79,7 +79,7 @@ private:
     void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous);
     Rendered render(std::int16_t* out, std::size_t frames);
 
-    // The engine's thread (EngineThread.cpp).
+    // The engine's thread (EngineLoop.cpp).
     void run();
     bool syncOutput(Lock& lock);
     std::string startOutput();

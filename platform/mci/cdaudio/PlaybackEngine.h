@@ -70,7 +70,7 @@ private:
 
     // Guarded by mutex_.
     bool ready() const { return mode_ != DiscMode::NotReady && mode_ != DiscMode::Open; }
-    std::int64_t positionLocked() const;
+    std::int64_t positionLocked();
     std::int64_t heldByOutput() const;
     void startSession(std::int64_t from, std::int64_t to);
     void endSession(DiscMode mode, std::int64_t position);
@@ -82,7 +82,7 @@ private:
     // The engine's thread (EngineLoop.cpp).
     void run();
     bool syncOutput(Lock& lock);
-    std::string startOutput();
+    std::string startOutput(AudioOutput* device);
     void dropFailedOutput(Lock& lock);
     bool readAhead(Lock& lock);
     std::int64_t readBatchFrames() const;
@@ -93,13 +93,22 @@ private:
     void applyMedia(const MediaReport& report);
     void failSession(DiscMode mode, mci::ErrorCode cause);
 
+    // The sound output and what the engine knows of it. Only the engine's thread makes, starts,
+    // stops and frees the device, and it calls start() and stop() without the mutex; every
+    // field is otherwise read and written under the mutex: a command wakes the device, the
+    // writer thread's render takes `restart`, and the device reports `failure` from any thread.
+    struct Output {
+        std::unique_ptr<AudioOutput> device;
+        bool running = false;  // started, and not stopped since
+        bool restart = false;  // what the device holds is to be dropped at its next render
+        std::optional<std::string> failure;  // reported by the device, not yet taken
+        std::int64_t latency = 0;            // what the device held when it was last dropped
+    };
+
     const mci::DeviceId device_;
     const bool drive_;     // a physical drive, whose disc may change
     SourceWorker worker_;  // the source; called by the engine's thread only
-    AudioOutputFactory outputFactory_;
-    // Made, started, stopped and freed by the engine's thread; set and reset under the mutex, so
-    // that a command may wake it.
-    std::unique_ptr<AudioOutput> output_;
+    const AudioOutputFactory outputFactory_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -108,17 +117,10 @@ private:
     std::int64_t pausedUntil_ = 0;  // the end of the play that a pause interrupted
     std::shared_ptr<const DiscToc> toc_;
     std::optional<mci::Callback> pending_;  // the receiver of the running play's notice
-    PlaySession session_;
-    bool sessionActive_ = false;
+    std::optional<PlaySession> session_;    // the play that runs, if one does
     std::uint64_t nextSession_ = 1;
     SampleRing ring_;
-    std::int64_t latency_ = 0;  // what the output held when it was last dropped
-    // The most heard so far in this play: the output's count of what it holds may rise when
-    // the sound system reports its own buffering, and the position must not go back for it.
-    mutable std::int64_t heardSoFar_ = 0;
-    bool outputRunning_ = false;
-    bool restartOutput_ = false;  // what the output holds is to be dropped at its next render
-    std::optional<std::string> outputFailure_;
+    Output output_;
     bool quit_ = false;
     // Engine's thread only: when the drive was last asked about its disc, and whether its
     // table of contents is still to be read (a disc came in, or the last read failed).

@@ -1,8 +1,8 @@
 // The engine's own thread: it opens and closes the sound output, reads the disc ahead of it,
-// ends a play once its last frame has been heard, and watches a drive for disc changes. It
-// holds the mutex only between these steps, never while it reads or talks to the output.
+// ends a play once its last frame has been heard, and watches a drive for disc changes.
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "platform/mci/MciErrors.h"
@@ -48,29 +48,31 @@ struct SectorRead {
 }  // namespace
 
 void PlaybackEngine::run() {
-    Lock lock(mutex_);
-    while (!quit_) {
-        if (finishIfHeard() || syncOutput(lock) || readAhead(lock)) continue;
-        watchMedia(lock);
-        if (quit_) break;
-        // An image needs nothing done on time: every render and every command wakes the
-        // thread. A drive is asked about its disc now and then.
-        if (!drive_)
-            wake_.wait(lock);
-        else
-            wake_.wait_for(lock, mode_ == DiscMode::Playing ? kPlayingWake : kIdleWake);
+    std::unique_ptr<AudioOutput> output;
+    {
+        mci::MutexLock lock(mutex_);
+        while (!quit_) {
+            if (finishIfHeard() || syncOutput() || readAhead()) continue;
+            watchMedia();
+            if (quit_) break;
+            // An image needs nothing done on time: every render and every command wakes the
+            // thread. A drive is asked about its disc now and then.
+            if (!drive_)
+                mutex_.wait(wake_);
+            else
+                mutex_.waitFor(wake_, mode_ == DiscMode::Playing ? kPlayingWake : kIdleWake);
+        }
+        output = std::move(output_.device);
     }
     // The output may still be calling render from its own thread until it is stopped.
-    std::unique_ptr<AudioOutput> output = std::move(output_.device);
-    lock.unlock();
     if (output) output->stop();
 }
 
 // Starts the output once a play has sound enough read ahead and stops it when none runs, and
 // takes a failure that the output reported. Answers whether it did anything.
-bool PlaybackEngine::syncOutput(Lock& lock) {
+bool PlaybackEngine::syncOutput() {
     if (output_.failure) {
-        dropFailedOutput(lock);
+        dropFailedOutput();
         return true;
     }
     const bool wanted =
@@ -79,13 +81,14 @@ bool PlaybackEngine::syncOutput(Lock& lock) {
     output_.restart = false;  // a fresh or stopped output holds nothing
     // Only this thread replaces the device, so the pointer stays good without the lock.
     AudioOutput* const device = output_.device.get();
-    lock.unlock();
     std::string problem;
-    if (wanted)
-        problem = startOutput(device);
-    else
-        device->stop();
-    lock.lock();
+    {
+        mci::MutexUnlock unlocked(mutex_);
+        if (wanted)
+            problem = startOutput(device);
+        else
+            device->stop();
+    }
     output_.running = wanted && problem.empty();
     if (!problem.empty()) {
         mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
@@ -100,29 +103,29 @@ std::string PlaybackEngine::startOutput(AudioOutput* device) {
     if (!device && outputFactory_) {
         std::unique_ptr<AudioOutput> made = outputFactory_();
         device = made.get();
-        std::lock_guard guard(mutex_);
+        mci::MutexLock guard(mutex_);
         output_.device = std::move(made);
     }
     if (!device) return "no sound output";
     return device->start(
         [this](std::int16_t* out, std::size_t frames) { return render(out, frames); },
         [this](const std::string& reason) {
-            std::lock_guard guard(mutex_);
+            mci::MutexLock guard(mutex_);
             output_.failure = reason;
             wake_.notify_all();
         });
 }
 
 // A broken output is closed and a fresh one made for the next play.
-void PlaybackEngine::dropFailedOutput(Lock& lock) {
+void PlaybackEngine::dropFailedOutput() {
     mci::setErrorDetail(mci::error::SoundOutputLost, *output_.failure);
     output_.failure.reset();
     output_.latency = heldByOutput();
-    std::unique_ptr<AudioOutput> output = std::move(output_.device);
-    lock.unlock();
-    if (output) output->stop();
-    output.reset();
-    lock.lock();
+    if (std::unique_ptr<AudioOutput> output = std::move(output_.device)) {
+        mci::MutexUnlock unlocked(mutex_);
+        output->stop();
+        output.reset();
+    }
     // The play stops where the sound stopped: what the output had taken, less what it still
     // held, which was never heard. That needs the output counted as running once more.
     if (session_) failSession(DiscMode::Stopped, mci::error::SoundOutputLost);
@@ -147,7 +150,7 @@ std::int64_t PlaybackEngine::readBatchFrames() const {
 }
 
 // Reads the next stretch of the play into the ring when it has room.
-bool PlaybackEngine::readAhead(Lock& lock) {
+bool PlaybackEngine::readAhead() {
     const int pieces = drive_ ? 1 : kImagePiecesPerCall;
     if (!session_ || session_->readerDone() ||
         ring_.space() < static_cast<std::size_t>(readBatchFrames()))
@@ -167,18 +170,20 @@ bool PlaybackEngine::readAhead(Lock& lock) {
         at += count;
     }
     const std::uint64_t id = session_->id;
-    lock.unlock();
-    auto done = worker_.call<std::vector<SectorRead>>(
-        [reads = std::move(reads)](DiscSource& source) mutable {
-            for (SectorRead& read : reads) {
-                read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
-                read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
-                read.done = true;
-                if (read.status == ReadStatus::NoMedia) break;
-            }
-            return std::move(reads);
-        });
-    lock.lock();
+    std::optional<std::vector<SectorRead>> done;
+    {
+        mci::MutexUnlock unlocked(mutex_);
+        done = worker_.call<std::vector<SectorRead>>(
+            [reads = std::move(reads)](DiscSource& source) mutable {
+                for (SectorRead& read : reads) {
+                    read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
+                    read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
+                    read.done = true;
+                    if (read.status == ReadStatus::NoMedia) break;
+                }
+                return std::move(reads);
+            });
+    }
     // No answer means the device is closing and the read was left to finish alone.
     if (done)
         for (const SectorRead& read : *done)
@@ -223,22 +228,24 @@ void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
 
 // A drive is asked about its disc now and then, more often while it plays so that an opened
 // tray silences it at once; an image never changes.
-void PlaybackEngine::watchMedia(Lock& lock) {
+void PlaybackEngine::watchMedia() {
     if (!drive_) return;
     const auto now = std::chrono::steady_clock::now();
     const auto interval = mode_ == DiscMode::Playing ? kPlayingMediaCheck : kIdleMediaCheck;
     if (now - lastMediaCheck_ < interval) return;
     lastMediaCheck_ = now;
     const bool tocWanted = tocWanted_;
-    lock.unlock();
-    std::optional<MediaReport> report = worker_.call<MediaReport>([tocWanted](DiscSource& source) {
-        MediaReport r;
-        r.check = source.checkMedia();
-        r.tocRead = r.check.state == MediaState::Present && (r.check.changed || tocWanted);
-        if (r.tocRead) r.toc = source.readToc(r.error);
-        return r;
-    });
-    lock.lock();
+    std::optional<MediaReport> report;
+    {
+        mci::MutexUnlock unlocked(mutex_);
+        report = worker_.call<MediaReport>([tocWanted](DiscSource& source) {
+            MediaReport r;
+            r.check = source.checkMedia();
+            r.tocRead = r.check.state == MediaState::Present && (r.check.changed || tocWanted);
+            if (r.tocRead) r.toc = source.readToc(r.error);
+            return r;
+        });
+    }
     if (report) applyMedia(*report);
 }
 

@@ -43,7 +43,7 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
 
 PlaybackEngine::~PlaybackEngine() {
     {
-        std::lock_guard lock(mutex_);
+        mci::MutexLock lock(mutex_);
         if (session_) endSession(DiscMode::Stopped, positionLocked());
         notify(mci::NotifyCode::Aborted);
         quit_ = true;
@@ -55,7 +55,7 @@ PlaybackEngine::~PlaybackEngine() {
 }
 
 EngineState PlaybackEngine::state() {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     return {mode_, positionLocked(), toc_};
 }
 
@@ -75,7 +75,7 @@ std::int64_t PlaybackEngine::heldByOutput() const {
 mci::ErrorCode PlaybackEngine::play(std::optional<std::int64_t> from,
                                     std::optional<std::int64_t> to,
                                     std::optional<mci::Callback> notify) {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     const std::int64_t end = to.value_or(toc_->endFrame());
     // Play while playing, with nothing new to say, goes on without a break in the sound.
@@ -91,7 +91,7 @@ mci::ErrorCode PlaybackEngine::play(std::optional<std::int64_t> from,
 }
 
 mci::ErrorCode PlaybackEngine::pause() {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     if (!session_) return mci::error::None;  // nothing plays
     pausedUntil_ = session_->to;
@@ -101,7 +101,7 @@ mci::ErrorCode PlaybackEngine::pause() {
 }
 
 mci::ErrorCode PlaybackEngine::resume(std::optional<mci::Callback> notify) {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     if (mode_ != DiscMode::Paused) return mci::error::UnsupportedFunction;
     replaceNotice(std::move(notify), mci::NotifyCode::Superseded);
@@ -110,7 +110,7 @@ mci::ErrorCode PlaybackEngine::resume(std::optional<mci::Callback> notify) {
 }
 
 mci::ErrorCode PlaybackEngine::stop() {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     if (mode_ == DiscMode::Playing || mode_ == DiscMode::Paused)
         endSession(DiscMode::Stopped, positionLocked());
@@ -119,7 +119,7 @@ mci::ErrorCode PlaybackEngine::stop() {
 }
 
 mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     endSession(DiscMode::Stopped, frame);
     notify(mci::NotifyCode::Aborted);
@@ -166,7 +166,7 @@ Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
     Rendered result;
     bool wanted = true;
     {
-        std::lock_guard lock(mutex_);
+        mci::MutexLock lock(mutex_);
         result.restart = std::exchange(output_.restart, false);
         if (session_) {
             result.frames = ring_.pop(out, frames);

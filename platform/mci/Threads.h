@@ -1,6 +1,46 @@
 #pragma once
-// Locks that say what they guard. Code states its locks with the annotations below; a Clang
-// build checks them (-Wthread-safety). They expand to nothing elsewhere.
+// Threads and locks of the command interface and the CD-audio driver, in one place. Headers
+// elsewhere say only what is local to them.
+//
+// Threads
+// - The GUI thread sends every command (mci::sendCommand) and takes every notice; commands
+//   need no lock of the command interface. A device's command() changes the play state under
+//   the engine's mutex, wakes the engine's thread for anything slow and returns within
+//   milliseconds. Closing a device joins the engine's thread, which never waits for the GUI.
+// - The engine's thread (PlaybackEngine, its loop in EngineLoop.cpp), one per open CD-audio
+//   device: makes, starts, stops and frees the sound output, hands reads to the source worker
+//   and stores what they bring into the ring buffer, ends a play once its last frame is heard,
+//   and asks a drive now and then about its disc.
+// - The source worker (SourceWorker), one per device: after the open, the only thread that
+//   calls the disc source, one call at a time. The engine may stop waiting for a call that
+//   hangs in the drive; that call then finishes alone and the worker frees the source.
+// - The output's thread: the ALSA output's writer thread, or the sound client's own thread for
+//   a stream of the sound server (the tests' capture output: the test's thread). It calls the
+//   engine's render and reports a failure, and both take the engine's mutex.
+// - Notice delivery: any thread may post a notice (mci::postNotice). It is queued under the
+//   queue's mutex and an eventfd is rung; the GUI thread drains the queue and finds the
+//   receiver from its opaque handle. No Qt object crosses threads.
+//
+// Locks, and what each guards
+// - PlaybackEngine::mutex_: the play state (mode, position, table of contents, the running play
+//   and its ring buffer, the pending notice) and the engine's record of its output.
+// - SourceWorker's mutex: the call handed to the worker, and the counts that tell the caller
+//   its call is done.
+// - An output's own locks (the sound client's loop lock, a lock over its latency report): see
+//   AudioOutput.h. The sound client calls render with its loop lock held.
+// - The notice queue's mutex, and the mutex over the errors' detail texts (MciErrors.h).
+//
+// The one ordering rule: locks nest in this order only. An output's own lock, then the
+// engine's mutex, then at most one leaf lock (an output's latency report, the notice queue,
+// the error details), under which nothing else is taken or called. So nothing that may wait
+// for another thread is called with the engine's mutex held: not the output's start() or
+// stop() (stop waits for a render, which needs the mutex), not the source worker (a read may
+// take seconds), not a join. Only the output's wake() and latencyFrames(), which never wait,
+// are called under it.
+//
+// Code states its locks with the annotations below, and the Clang build checks them
+// (-Wthread-safety): a data member GUARDED_BY its lock, a function that REQUIRES a lock held
+// or EXCLUDES it. They expand to nothing for other compilers.
 
 #include <chrono>
 #include <condition_variable>

@@ -80,8 +80,8 @@ private:
     // Called by the output from its own thread.
     Rendered render(std::int16_t* out, std::size_t frames) EXCLUDES(mutex_);
 
-    // The engine's thread (EngineLoop.cpp). The steps that take the mutex as held let go of it
-    // while they wait for the output or the source worker.
+    // The engine's thread (EngineLoop.cpp). The steps that require the mutex let go of it while
+    // they wait for the output or the source worker.
     void run() EXCLUDES(mutex_);
     bool syncOutput() REQUIRES(mutex_);
     std::string startOutput(AudioOutput* device) EXCLUDES(mutex_);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for a bounded time (default 30 s) from its seed
 # corpus. Findings are written to build-fuzz/findings/; any crash, leak or hang fails the run.
+# This is also the Clang build that checks the driver's locks, so it builds the driver whole.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -9,7 +10,7 @@ cmake --preset fuzz >/dev/null
 fuzzers=(layout_fuzzer:tests/fuzz/corpus/layout cuesheet_fuzzer:tests/cdaudio/cuesheet-corpus
          nrg_fuzzer:tests/cdaudio/nrg-corpus tocfile_fuzzer:tests/cdaudio/tocfile-corpus)
 targets=("${fuzzers[@]%%:*}")
-cmake --build --preset fuzz --target "${targets[@]}"
+cmake --build --preset fuzz --target "${targets[@]}" rizur_mci rizur_cdaudio
 mkdir -p build-fuzz/findings
 for entry in "${fuzzers[@]}"; do
     t=${entry%%:*}

@@ -8,6 +8,9 @@
 //   answers how many frames at the front are sound and whether a shortfall was an underrun
 //   (more sound is coming) rather than the end. On an underrun the output may keep only the
 //   sound and ask again soon, rather than queue silence in front of the sound still to come.
+// - Render and the failure function take the engine's mutex, which is held while the engine
+//   calls wake() and latencyFrames(): the output may hold its own locks while it calls render,
+//   but those two never take a lock that is held across render (platform/mci/Threads.h).
 // - Render may answer `restart`: every frame handed over before this call is dropped unheard
 //   (the listener moved on), and the frames of this call are the first heard from now on.
 //   Render may be called for zero frames, to learn of a restart while the output has no room.

@@ -24,8 +24,10 @@ struct PlaySession {
     // Output side: frames of sound taken, and frames of silence taken after the last of them.
     std::int64_t taken = 0;
     std::int64_t tail = 0;
+    // The most heard so far: the output's count of what it holds may rise when the sound
+    // system reports its own buffering, and the position must not go back for it.
+    std::int64_t heardMost = 0;
 
-    PlaySession() = default;
     PlaySession(std::uint64_t sessionId, const DiscToc& toc, std::int64_t start, std::int64_t end);
 
     bool readerDone() const { return read >= total; }

@@ -43,8 +43,8 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
 
 PlaybackEngine::~PlaybackEngine() {
     {
-        std::lock_guard lock(mutex_);
-        if (sessionActive_) endSession(DiscMode::Stopped, positionLocked());
+        mci::MutexLock lock(mutex_);
+        if (session_) endSession(DiscMode::Stopped, positionLocked());
         notify(mci::NotifyCode::Aborted);
         quit_ = true;
     }
@@ -55,31 +55,31 @@ PlaybackEngine::~PlaybackEngine() {
 }
 
 EngineState PlaybackEngine::state() {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     return {mode_, positionLocked(), toc_};
 }
 
-std::int64_t PlaybackEngine::positionLocked() const {
-    if (!sessionActive_) return position_;
+std::int64_t PlaybackEngine::positionLocked() {
+    if (!session_) return position_;
     // An output that is starting may already take frames before its latency is known here;
     // until then nothing counts as heard, so the position never runs ahead and falls back.
-    if (!outputRunning_) return session_.frameAt(0);
-    heardSoFar_ = std::max(heardSoFar_, session_.heard(heldByOutput()));
-    return session_.frameAt(heardSoFar_);
+    if (!output_.running) return session_->frameAt(0);
+    session_->heardMost = std::max(session_->heardMost, session_->heard(heldByOutput()));
+    return session_->frameAt(session_->heardMost);
 }
 
 std::int64_t PlaybackEngine::heldByOutput() const {
-    return output_ ? output_->latencyFrames() : latency_;
+    return output_.device ? output_.device->latencyFrames() : output_.latency;
 }
 
 mci::ErrorCode PlaybackEngine::play(std::optional<std::int64_t> from,
                                     std::optional<std::int64_t> to,
                                     std::optional<mci::Callback> notify) {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     const std::int64_t end = to.value_or(toc_->endFrame());
     // Play while playing, with nothing new to say, goes on without a break in the sound.
-    if (sessionActive_ && !from && end == session_.to) {
+    if (session_ && !from && end == session_->to) {
         replaceNotice(std::move(notify), mci::NotifyCode::Superseded);
         return mci::error::None;
     }
@@ -91,17 +91,17 @@ mci::ErrorCode PlaybackEngine::play(std::optional<std::int64_t> from,
 }
 
 mci::ErrorCode PlaybackEngine::pause() {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
-    if (mode_ != DiscMode::Playing) return mci::error::None;
-    pausedUntil_ = session_.to;
+    if (!session_) return mci::error::None;  // nothing plays
+    pausedUntil_ = session_->to;
     endSession(DiscMode::Paused, positionLocked());
     notify(mci::NotifyCode::Aborted);
     return mci::error::None;
 }
 
 mci::ErrorCode PlaybackEngine::resume(std::optional<mci::Callback> notify) {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     if (mode_ != DiscMode::Paused) return mci::error::UnsupportedFunction;
     replaceNotice(std::move(notify), mci::NotifyCode::Superseded);
@@ -110,7 +110,7 @@ mci::ErrorCode PlaybackEngine::resume(std::optional<mci::Callback> notify) {
 }
 
 mci::ErrorCode PlaybackEngine::stop() {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     if (mode_ == DiscMode::Playing || mode_ == DiscMode::Paused)
         endSession(DiscMode::Stopped, positionLocked());
@@ -119,7 +119,7 @@ mci::ErrorCode PlaybackEngine::stop() {
 }
 
 mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
-    std::lock_guard lock(mutex_);
+    mci::MutexLock lock(mutex_);
     if (!ready()) return mci::error::DeviceNotReady;
     endSession(DiscMode::Stopped, frame);
     notify(mci::NotifyCode::Aborted);
@@ -127,9 +127,7 @@ mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
 }
 
 void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
-    session_ = PlaySession(nextSession_++, *toc_, from, to);
-    sessionActive_ = true;
-    heardSoFar_ = 0;
+    session_.emplace(nextSession_++, *toc_, from, to);
     ring_.clear();
     mode_ = DiscMode::Playing;
     dropHeldSound();
@@ -137,7 +135,7 @@ void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
 }
 
 void PlaybackEngine::endSession(DiscMode mode, std::int64_t position) {
-    sessionActive_ = false;
+    session_.reset();
     ring_.clear();
     mode_ = mode;
     position_ = position;
@@ -149,9 +147,9 @@ void PlaybackEngine::endSession(DiscMode mode, std::int64_t position) {
 // at its next render, which the output is woken for, instead of being played out. It was never
 // heard, and the position (taken at the click) never counted it.
 void PlaybackEngine::dropHeldSound() {
-    if (!outputRunning_) return;
-    restartOutput_ = true;
-    if (output_) output_->wake();
+    if (!output_.running) return;
+    output_.restart = true;
+    if (output_.device) output_.device->wake();
 }
 
 void PlaybackEngine::notify(mci::NotifyCode code, mci::ErrorCode cause) {
@@ -168,19 +166,19 @@ Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
     Rendered result;
     bool wanted = true;
     {
-        std::lock_guard lock(mutex_);
-        result.restart = std::exchange(restartOutput_, false);
-        if (sessionActive_) {
+        mci::MutexLock lock(mutex_);
+        result.restart = std::exchange(output_.restart, false);
+        if (session_) {
             result.frames = ring_.pop(out, frames);
-            session_.taken += static_cast<std::int64_t>(result.frames);
+            session_->taken += static_cast<std::int64_t>(result.frames);
             const auto silent = static_cast<std::int64_t>(frames - result.frames);
-            if (session_.readerDone())
-                session_.tail += silent;
+            if (session_->readerDone())
+                session_->tail += silent;
             else
                 result.underrun = silent > 0;
             // The engine's thread is woken only when there is work: room for a read, or the end
             // of the play to notice. Every other wake-up would cost CPU time for nothing.
-            wanted = session_.readerDone() ||
+            wanted = session_->readerDone() ||
                      ring_.space() >= static_cast<std::size_t>(readBatchFrames());
         }
     }

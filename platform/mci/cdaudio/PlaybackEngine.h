@@ -1,21 +1,21 @@
 #pragma once
 // The player behind a CD-audio device: its state (mode, position, table of contents), the
 // thread that reads the disc ahead into a ring buffer, and the sound output that drains it.
+// Its threads and its mutex are described in platform/mci/Threads.h.
 //
-// Every public call is thread-safe and returns at once: the GUI thread only changes the state
-// under the mutex and wakes the engine's thread, which does the slow work (opening and closing
-// the output, watching a drive for a new disc) and has the source worker read the disc. The
-// destructor never waits for the disc: a read in progress is abandoned.
+// Every public call returns at once: the slow work (opening and closing the output, watching a
+// drive for a new disc, reading) is left to the engine's thread. The destructor never waits for
+// the disc: a read in progress is abandoned.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "platform/mci/MciParams.h"
+#include "platform/mci/Threads.h"
 #include "platform/mci/cdaudio/AudioOutput.h"
 #include "platform/mci/cdaudio/DiscSource.h"
 #include "platform/mci/cdaudio/PlaySession.h"
@@ -53,73 +53,78 @@ public:
     PlaybackEngine(const PlaybackEngine&) = delete;
     PlaybackEngine& operator=(const PlaybackEngine&) = delete;
 
-    EngineState state();
+    EngineState state() EXCLUDES(mutex_);
 
     // Positions are frames from LSN 0, already checked against the table of contents. Without
     // `from` play goes on from the current position; without `to` it plays to the end of the
     // disc. The notice (if any) comes when the play ends or something else takes over.
     mci::ErrorCode play(std::optional<std::int64_t> from, std::optional<std::int64_t> to,
-                        std::optional<mci::Callback> notify);
-    mci::ErrorCode pause();
-    mci::ErrorCode resume(std::optional<mci::Callback> notify);
-    mci::ErrorCode stop();
-    mci::ErrorCode seek(std::int64_t frame);
+                        std::optional<mci::Callback> notify) EXCLUDES(mutex_);
+    mci::ErrorCode pause() EXCLUDES(mutex_);
+    mci::ErrorCode resume(std::optional<mci::Callback> notify) EXCLUDES(mutex_);
+    mci::ErrorCode stop() EXCLUDES(mutex_);
+    mci::ErrorCode seek(std::int64_t frame) EXCLUDES(mutex_);
 
 private:
-    using Lock = std::unique_lock<std::mutex>;
+    bool ready() const REQUIRES(mutex_) {
+        return mode_ != DiscMode::NotReady && mode_ != DiscMode::Open;
+    }
+    std::int64_t positionLocked() REQUIRES(mutex_);
+    std::int64_t heldByOutput() const REQUIRES(mutex_);
+    void startSession(std::int64_t from, std::int64_t to) REQUIRES(mutex_);
+    void endSession(DiscMode mode, std::int64_t position) REQUIRES(mutex_);
+    void dropHeldSound() REQUIRES(mutex_);
+    void notify(mci::NotifyCode code, mci::ErrorCode cause = 0) REQUIRES(mutex_);
+    void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous)
+        REQUIRES(mutex_);
+    // Called by the output from its own thread.
+    Rendered render(std::int16_t* out, std::size_t frames) EXCLUDES(mutex_);
 
-    // Guarded by mutex_.
-    bool ready() const { return mode_ != DiscMode::NotReady && mode_ != DiscMode::Open; }
-    std::int64_t positionLocked() const;
-    std::int64_t heldByOutput() const;
-    void startSession(std::int64_t from, std::int64_t to);
-    void endSession(DiscMode mode, std::int64_t position);
-    void dropHeldSound();
-    void notify(mci::NotifyCode code, mci::ErrorCode cause = 0);
-    void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous);
-    Rendered render(std::int16_t* out, std::size_t frames);
-
-    // The engine's thread (EngineThread.cpp).
-    void run();
-    bool syncOutput(Lock& lock);
-    std::string startOutput();
-    void dropFailedOutput(Lock& lock);
-    bool readAhead(Lock& lock);
+    // The engine's thread (EngineLoop.cpp). The steps that require the mutex let go of it while
+    // they wait for the output or the source worker.
+    void run() EXCLUDES(mutex_);
+    bool syncOutput() REQUIRES(mutex_);
+    std::string startOutput(AudioOutput* device) EXCLUDES(mutex_);
+    void dropFailedOutput() REQUIRES(mutex_);
+    bool readAhead() REQUIRES(mutex_);
     std::int64_t readBatchFrames() const;
     void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
-                   const std::uint8_t* data);
-    bool finishIfHeard();
-    void watchMedia(Lock& lock);
-    void applyMedia(const MediaReport& report);
-    void failSession(DiscMode mode, mci::ErrorCode cause);
+                   const std::uint8_t* data) REQUIRES(mutex_);
+    bool finishIfHeard() REQUIRES(mutex_);
+    void watchMedia() REQUIRES(mutex_);
+    void applyMedia(const MediaReport& report) REQUIRES(mutex_);
+    void failSession(DiscMode mode, mci::ErrorCode cause) REQUIRES(mutex_);
+
+    // The sound output and what the engine knows of it. Only the engine's thread makes, starts,
+    // stops and frees the device; it calls start() and stop() without the mutex, through a
+    // pointer taken under it. A command wakes the device, the output's render takes `restart`,
+    // and the device reports `failure`.
+    struct Output {
+        std::unique_ptr<AudioOutput> device;
+        bool running = false;  // started, and not stopped since
+        bool restart = false;  // what the device holds is to be dropped at its next render
+        std::optional<std::string> failure;  // reported by the device, not yet taken
+        std::int64_t latency = 0;            // what the device held when it was last dropped
+    };
 
     const mci::DeviceId device_;
     const bool drive_;     // a physical drive, whose disc may change
     SourceWorker worker_;  // the source; called by the engine's thread only
-    AudioOutputFactory outputFactory_;
-    // Made, started, stopped and freed by the engine's thread; set and reset under the mutex, so
-    // that a command may wake it.
-    std::unique_ptr<AudioOutput> output_;
+    const AudioOutputFactory outputFactory_;
 
-    std::mutex mutex_;
+    mci::Mutex mutex_;
     std::condition_variable wake_;
-    DiscMode mode_ = DiscMode::Stopped;
-    std::int64_t position_ = 0;     // while not playing
-    std::int64_t pausedUntil_ = 0;  // the end of the play that a pause interrupted
-    std::shared_ptr<const DiscToc> toc_;
-    std::optional<mci::Callback> pending_;  // the receiver of the running play's notice
-    PlaySession session_;
-    bool sessionActive_ = false;
-    std::uint64_t nextSession_ = 1;
-    SampleRing ring_;
-    std::int64_t latency_ = 0;  // what the output held when it was last dropped
-    // The most heard so far in this play: the output's count of what it holds may rise when
-    // the sound system reports its own buffering, and the position must not go back for it.
-    mutable std::int64_t heardSoFar_ = 0;
-    bool outputRunning_ = false;
-    bool restartOutput_ = false;  // what the output holds is to be dropped at its next render
-    std::optional<std::string> outputFailure_;
-    bool quit_ = false;
+    DiscMode mode_ GUARDED_BY(mutex_) = DiscMode::Stopped;
+    std::int64_t position_ GUARDED_BY(mutex_) = 0;     // while not playing
+    std::int64_t pausedUntil_ GUARDED_BY(mutex_) = 0;  // the end of the play a pause interrupted
+    std::shared_ptr<const DiscToc> toc_ GUARDED_BY(mutex_);
+    // The receiver of the running play's notice.
+    std::optional<mci::Callback> pending_ GUARDED_BY(mutex_);
+    std::optional<PlaySession> session_ GUARDED_BY(mutex_);  // the play that runs, if one does
+    std::uint64_t nextSession_ GUARDED_BY(mutex_) = 1;
+    SampleRing ring_ GUARDED_BY(mutex_);
+    Output output_ GUARDED_BY(mutex_);
+    bool quit_ GUARDED_BY(mutex_) = false;
     // Engine's thread only: when the drive was last asked about its disc, and whether its
     // table of contents is still to be read (a disc came in, or the last read failed).
     std::chrono::steady_clock::time_point lastMediaCheck_;

@@ -1,17 +1,23 @@
 #include "platform/mci/cdaudio/SourceWorker.h"
 
+#include <condition_variable>
+#include <cstdint>
+
+#include "platform/mci/Threads.h"
+
 namespace cdaudio {
 
 // What the worker's thread and its owner share; the thread keeps it alive after an abandon.
 struct SourceWorker::Shared {
-    std::mutex mutex;
+    mci::Mutex mutex;
     std::condition_variable wake;
+    // Set before the thread starts; afterwards used by the worker's thread alone.
     std::unique_ptr<DiscSource> source;
-    std::function<void(DiscSource&)> job;  // the call waiting to run, if any
-    bool running = false;                  // a call is in progress on the worker's thread
-    std::uint64_t submitted = 0;
-    std::uint64_t finished = 0;
-    bool abandoned = false;
+    std::function<void(DiscSource&)> job GUARDED_BY(mutex);  // the call waiting to run, if any
+    bool running GUARDED_BY(mutex) = false;  // a call is in progress on the worker's thread
+    std::uint64_t submitted GUARDED_BY(mutex) = 0;
+    std::uint64_t finished GUARDED_BY(mutex) = 0;
+    bool abandoned GUARDED_BY(mutex) = false;
 };
 
 SourceWorker::SourceWorker(std::unique_ptr<DiscSource> source)
@@ -24,7 +30,7 @@ SourceWorker::~SourceWorker() {
     abandon();
     bool running = false;
     {
-        std::lock_guard lock(shared_->mutex);
+        mci::MutexLock lock(shared_->mutex);
         running = shared_->running;
     }
     // An idle worker sees the abandon and ends at once; a busy one may be stuck in the drive
@@ -37,41 +43,43 @@ SourceWorker::~SourceWorker() {
 
 void SourceWorker::abandon() {
     {
-        std::lock_guard lock(shared_->mutex);
+        mci::MutexLock lock(shared_->mutex);
         shared_->abandoned = true;
     }
     shared_->wake.notify_all();
 }
 
 bool SourceWorker::run(std::function<void(DiscSource&)> job) {
-    std::unique_lock lock(shared_->mutex);
-    if (shared_->abandoned) return false;
-    shared_->job = std::move(job);
-    const std::uint64_t ticket = ++shared_->submitted;
-    shared_->wake.notify_all();
-    shared_->wake.wait(lock, [&] { return shared_->finished >= ticket || shared_->abandoned; });
-    return shared_->finished >= ticket;
+    Shared& shared = *shared_;
+    mci::MutexLock lock(shared.mutex);
+    if (shared.abandoned) return false;
+    shared.job = std::move(job);
+    const std::uint64_t ticket = ++shared.submitted;
+    shared.wake.notify_all();
+    while (shared.finished < ticket && !shared.abandoned) shared.mutex.wait(shared.wake);
+    return shared.finished >= ticket;
 }
 
 void SourceWorker::serve(const std::shared_ptr<Shared>& shared) {
-    std::unique_lock lock(shared->mutex);
-    while (true) {
-        shared->wake.wait(lock, [&] { return shared->job || shared->abandoned; });
-        if (shared->abandoned) break;
-        std::function<void(DiscSource&)> job = std::move(shared->job);
-        shared->job = nullptr;
-        shared->running = true;
-        lock.unlock();
-        job(*shared->source);
-        lock.lock();
-        shared->running = false;
-        ++shared->finished;
-        shared->wake.notify_all();
+    {
+        mci::MutexLock lock(shared->mutex);
+        while (true) {
+            while (!shared->job && !shared->abandoned) shared->mutex.wait(shared->wake);
+            if (shared->abandoned) break;
+            std::function<void(DiscSource&)> job = std::move(shared->job);
+            shared->job = nullptr;
+            shared->running = true;
+            {
+                mci::MutexUnlock unlocked(shared->mutex);
+                job(*shared->source);
+            }
+            shared->running = false;
+            ++shared->finished;
+            shared->wake.notify_all();
+        }
     }
     // The source goes with its thread: a drive handle is closed where it was last used.
-    std::unique_ptr<DiscSource> source = std::move(shared->source);
-    lock.unlock();
-    source.reset();
+    shared->source.reset();
 }
 
 }  // namespace cdaudio

@@ -7,10 +7,8 @@
 // A call's job must own everything it touches (capture by value): after abandon() its caller
 // no longer waits, and the job may still run.
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 

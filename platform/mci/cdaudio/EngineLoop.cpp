@@ -1,8 +1,8 @@
 // The engine's own thread: it opens and closes the sound output, reads the disc ahead of it,
-// ends a play once its last frame has been heard, and watches a drive for disc changes. It
-// holds the mutex only between these steps, never while it reads or talks to the output.
+// ends a play once its last frame has been heard, and watches a drive for disc changes.
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "platform/mci/MciErrors.h"
@@ -48,90 +48,97 @@ struct SectorRead {
 }  // namespace
 
 void PlaybackEngine::run() {
-    Lock lock(mutex_);
-    while (!quit_) {
-        if (finishIfHeard() || syncOutput(lock) || readAhead(lock)) continue;
-        watchMedia(lock);
-        if (quit_) break;
-        // An image needs nothing done on time: every render and every command wakes the
-        // thread. A drive is asked about its disc now and then.
-        if (!drive_)
-            wake_.wait(lock);
-        else
-            wake_.wait_for(lock, mode_ == DiscMode::Playing ? kPlayingWake : kIdleWake);
+    std::unique_ptr<AudioOutput> output;
+    {
+        mci::MutexLock lock(mutex_);
+        while (!quit_) {
+            if (finishIfHeard() || syncOutput() || readAhead()) continue;
+            watchMedia();
+            if (quit_) break;
+            // An image needs nothing done on time: every render and every command wakes the
+            // thread. A drive is asked about its disc now and then.
+            if (!drive_)
+                mutex_.wait(wake_);
+            else
+                mutex_.waitFor(wake_, mode_ == DiscMode::Playing ? kPlayingWake : kIdleWake);
+        }
+        output = std::move(output_.device);
     }
     // The output may still be calling render from its own thread until it is stopped.
-    std::unique_ptr<AudioOutput> output = std::move(output_);
-    lock.unlock();
     if (output) output->stop();
 }
 
 // Starts the output once a play has sound enough read ahead and stops it when none runs, and
 // takes a failure that the output reported. Answers whether it did anything.
-bool PlaybackEngine::syncOutput(Lock& lock) {
-    if (outputFailure_) {
-        dropFailedOutput(lock);
+bool PlaybackEngine::syncOutput() {
+    if (output_.failure) {
+        dropFailedOutput();
         return true;
     }
-    const bool prefilled = ring_.size() >= kPrefillFrames || session_.readerDone();
-    const bool wanted = sessionActive_ && (outputRunning_ || prefilled);
-    if (wanted == outputRunning_) return false;
-    restartOutput_ = false;  // a fresh or stopped output holds nothing
-    lock.unlock();
+    const bool wanted =
+        session_ && (output_.running || ring_.size() >= kPrefillFrames || session_->readerDone());
+    if (wanted == output_.running) return false;
+    output_.restart = false;  // a fresh or stopped output holds nothing
+    // Only this thread replaces the device, so the pointer stays good without the lock.
+    AudioOutput* const device = output_.device.get();
     std::string problem;
-    if (wanted)
-        problem = startOutput();
-    else
-        output_->stop();
-    lock.lock();
-    outputRunning_ = wanted && problem.empty();
+    {
+        mci::MutexUnlock unlocked(mutex_);
+        if (wanted)
+            problem = startOutput(device);
+        else
+            device->stop();
+    }
+    output_.running = wanted && problem.empty();
     if (!problem.empty()) {
         mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
-        if (sessionActive_) failSession(DiscMode::Stopped, mci::error::SoundOutputFailed);
+        if (session_) failSession(DiscMode::Stopped, mci::error::SoundOutputFailed);
     }
     return true;
 }
 
-// Runs without the lock: starting an output may take a while.
-std::string PlaybackEngine::startOutput() {
-    if (!output_ && outputFactory_) {
+// Runs without the lock: making and starting an output may take a while. `device` is the
+// output made for an earlier play, if any.
+std::string PlaybackEngine::startOutput(AudioOutput* device) {
+    if (!device && outputFactory_) {
         std::unique_ptr<AudioOutput> made = outputFactory_();
-        std::lock_guard guard(mutex_);
-        output_ = std::move(made);
+        device = made.get();
+        mci::MutexLock guard(mutex_);
+        output_.device = std::move(made);
     }
-    if (!output_) return "no sound output";
-    std::string problem = output_->start(
+    if (!device) return "no sound output";
+    return device->start(
         [this](std::int16_t* out, std::size_t frames) { return render(out, frames); },
         [this](const std::string& reason) {
-            std::lock_guard guard(mutex_);
-            outputFailure_ = reason;
+            mci::MutexLock guard(mutex_);
+            output_.failure = reason;
             wake_.notify_all();
         });
-    return problem;
 }
 
 // A broken output is closed and a fresh one made for the next play.
-void PlaybackEngine::dropFailedOutput(Lock& lock) {
-    mci::setErrorDetail(mci::error::SoundOutputLost, *outputFailure_);
-    outputFailure_.reset();
-    latency_ = heldByOutput();
-    std::unique_ptr<AudioOutput> output = std::move(output_);
-    lock.unlock();
-    if (output) output->stop();
-    output.reset();
-    lock.lock();
+void PlaybackEngine::dropFailedOutput() {
+    mci::setErrorDetail(mci::error::SoundOutputLost, *output_.failure);
+    output_.failure.reset();
+    output_.latency = heldByOutput();
+    if (std::unique_ptr<AudioOutput> output = std::move(output_.device)) {
+        mci::MutexUnlock unlocked(mutex_);
+        output->stop();
+        output.reset();
+    }
     // The play stops where the sound stopped: what the output had taken, less what it still
     // held, which was never heard. That needs the output counted as running once more.
-    if (sessionActive_) failSession(DiscMode::Stopped, mci::error::SoundOutputLost);
-    outputRunning_ = false;
+    if (session_) failSession(DiscMode::Stopped, mci::error::SoundOutputLost);
+    output_.running = false;
 }
 
 bool PlaybackEngine::finishIfHeard() {
-    if (!sessionActive_ || !outputRunning_ || !session_.readerDone() ||
-        !session_.finished(heldByOutput()))
+    if (!session_ || !output_.running || !session_->readerDone() ||
+        !session_->finished(heldByOutput()))
         return false;
-    endSession(DiscMode::Stopped, session_.frameAt(session_.total));
-    if (session_.failed)
+    const bool failed = session_->failed;
+    endSession(DiscMode::Stopped, session_->frameAt(session_->total));
+    if (failed)
         notify(mci::NotifyCode::Failure, mci::error::ReadFailed);
     else
         notify(mci::NotifyCode::Successful);
@@ -143,16 +150,16 @@ std::int64_t PlaybackEngine::readBatchFrames() const {
 }
 
 // Reads the next stretch of the play into the ring when it has room.
-bool PlaybackEngine::readAhead(Lock& lock) {
+bool PlaybackEngine::readAhead() {
     const int pieces = drive_ ? 1 : kImagePiecesPerCall;
-    if (!sessionActive_ || session_.readerDone() ||
+    if (!session_ || session_->readerDone() ||
         ring_.space() < static_cast<std::size_t>(readBatchFrames()))
         return false;
     std::vector<SectorRead> reads;
-    for (std::int64_t at = session_.read; at < session_.total && std::ssize(reads) < pieces;) {
-        const std::int64_t first = session_.frameAt(at);
-        std::int64_t count = std::min(kPieceFrames, session_.total - at);
-        for (const DiscToc::Range& r : session_.ranges)
+    for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;) {
+        const std::int64_t first = session_->frameAt(at);
+        std::int64_t count = std::min(kPieceFrames, session_->total - at);
+        for (const DiscToc::Range& r : session_->ranges)
             if (first >= r.from && first < r.to) count = std::min(count, r.to - first);
         SectorRead& read = reads.emplace_back();
         read.lsn = static_cast<std::int32_t>(first / kFramesPerSector);
@@ -162,19 +169,21 @@ bool PlaybackEngine::readAhead(Lock& lock) {
         read.count = count;
         at += count;
     }
-    const std::uint64_t id = session_.id;
-    lock.unlock();
-    auto done = worker_.call<std::vector<SectorRead>>(
-        [reads = std::move(reads)](DiscSource& source) mutable {
-            for (SectorRead& read : reads) {
-                read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
-                read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
-                read.done = true;
-                if (read.status == ReadStatus::NoMedia) break;
-            }
-            return std::move(reads);
-        });
-    lock.lock();
+    const std::uint64_t id = session_->id;
+    std::optional<std::vector<SectorRead>> done;
+    {
+        mci::MutexUnlock unlocked(mutex_);
+        done = worker_.call<std::vector<SectorRead>>(
+            [reads = std::move(reads)](DiscSource& source) mutable {
+                for (SectorRead& read : reads) {
+                    read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
+                    read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
+                    read.done = true;
+                    if (read.status == ReadStatus::NoMedia) break;
+                }
+                return std::move(reads);
+            });
+    }
     // No answer means the device is closing and the read was left to finish alone.
     if (done)
         for (const SectorRead& read : *done)
@@ -185,7 +194,7 @@ bool PlaybackEngine::readAhead(Lock& lock) {
 void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
                                std::int64_t count, const std::uint8_t* data) {
     // A play that ended, or whose reader gave up, takes no more sound.
-    if (!sessionActive_ || session_.id != id || session_.readerDone()) return;
+    if (!session_ || session_->id != id || session_->readerDone()) return;
     if (status == ReadStatus::NoMedia) {
         // Whatever disc comes next is read afresh, even if no check sees the change itself.
         tocWanted_ = true;
@@ -200,16 +209,16 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
         }
     }
     if (status == ReadStatus::Ok) {
-        session_.failedReads = 0;
-    } else if (++session_.failedReads > kMaxFailedReads) {
+        session_->failedReads = 0;
+    } else if (++session_->failedReads > kMaxFailedReads) {
         // What was read before is still played; the play ends with a failure after it.
-        session_.failed = true;
-        session_.total = session_.read;
+        session_->failed = true;
+        session_->total = session_->read;
         return;
     }
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     ring_.push(samples.data(), static_cast<std::size_t>(count));
-    session_.read += count;
+    session_->read += count;
 }
 
 void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
@@ -219,22 +228,24 @@ void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
 
 // A drive is asked about its disc now and then, more often while it plays so that an opened
 // tray silences it at once; an image never changes.
-void PlaybackEngine::watchMedia(Lock& lock) {
+void PlaybackEngine::watchMedia() {
     if (!drive_) return;
     const auto now = std::chrono::steady_clock::now();
     const auto interval = mode_ == DiscMode::Playing ? kPlayingMediaCheck : kIdleMediaCheck;
     if (now - lastMediaCheck_ < interval) return;
     lastMediaCheck_ = now;
     const bool tocWanted = tocWanted_;
-    lock.unlock();
-    std::optional<MediaReport> report = worker_.call<MediaReport>([tocWanted](DiscSource& source) {
-        MediaReport r;
-        r.check = source.checkMedia();
-        r.tocRead = r.check.state == MediaState::Present && (r.check.changed || tocWanted);
-        if (r.tocRead) r.toc = source.readToc(r.error);
-        return r;
-    });
-    lock.lock();
+    std::optional<MediaReport> report;
+    {
+        mci::MutexUnlock unlocked(mutex_);
+        report = worker_.call<MediaReport>([tocWanted](DiscSource& source) {
+            MediaReport r;
+            r.check = source.checkMedia();
+            r.tocRead = r.check.state == MediaState::Present && (r.check.changed || tocWanted);
+            if (r.tocRead) r.toc = source.readToc(r.error);
+            return r;
+        });
+    }
     if (report) applyMedia(*report);
 }
 
@@ -242,14 +253,14 @@ void PlaybackEngine::applyMedia(const MediaReport& report) {
     const MediaState state = report.check.state;
     if (state != MediaState::Present) {
         tocWanted_ = true;
-        if (sessionActive_) return failSession(discModeFor(state), mci::error::NoDisc);
+        if (session_) return failSession(discModeFor(state), mci::error::NoDisc);
         mode_ = discModeFor(state);
         return;
     }
     if (!report.tocRead) return;
     // A disc that cannot be read yet (still spinning up) is asked again at the next check.
     tocWanted_ = report.error.code != 0 && report.error.code != mci::error::NoAudioTracks;
-    if (sessionActive_) failSession(DiscMode::Stopped, mci::error::NoDisc);  // another disc
+    if (session_) failSession(DiscMode::Stopped, mci::error::NoDisc);  // another disc
     if (report.error.code != 0 || !report.toc.hasAudio()) {
         mode_ = DiscMode::NotReady;
         return;

@@ -12,6 +12,7 @@
 //   Aborted.
 // - After a Close that answers 0 the interface destroys the object; the destructor must stop
 //   every thread of the driver.
+// Every thread and lock of the interface and the CD-audio driver: platform/mci/Threads.h.
 
 #include <functional>
 #include <memory>

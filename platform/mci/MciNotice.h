@@ -2,7 +2,7 @@
 // Completion notices: who receives them, and the queue that carries them from any thread to
 // the GUI thread. This side knows no toolkit; the GUI side (platform/mci/qt) hands out the
 // receivers' handles, waits on the queue's file descriptor in its event loop and resolves each
-// handle to its receiver there.
+// handle to its receiver there (threads and locks: platform/mci/Threads.h).
 
 #include <cstdint>
 #include <vector>

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
+#include "platform/mci/Threads.h"
 #include "platform/mci/cdaudio/AudioOutput.h"
 #include "platform/mci/cdaudio/DiscToc.h"
 #include "platform/mci/cdaudio/PulseLibrary.h"
@@ -59,7 +59,7 @@ public:
 
     std::string start(Render render, Failure onFailure) override;
     void stop() override;
-    std::int64_t latencyFrames() const override;
+    std::int64_t latencyFrames() const override EXCLUDES(reportMutex_);
     void wake() override {
         const std::uint64_t one = 1;
         if (wakeFd_ >= 0) [[maybe_unused]]
@@ -96,16 +96,17 @@ private:
     bool failed_ = false;    // the failure was reported; under the loop's lock
     // What the server held at its last report, and when. Between reports the sound plays on,
     // so what it holds shrinks with the clock: the position moves smoothly, not by requests.
-    mutable std::mutex reportMutex_;  // never held while render runs
-    std::int64_t reportedFrames_ = 0;
-    std::chrono::steady_clock::time_point reportedAt_;
-    bool reportedPlaying_ = false;  // else nothing plays until the next report says so
+    mutable mci::Mutex reportMutex_;  // never held while render runs
+    std::int64_t reportedFrames_ GUARDED_BY(reportMutex_) = 0;
+    std::chrono::steady_clock::time_point reportedAt_ GUARDED_BY(reportMutex_);
+    // Else nothing plays until the next report says so.
+    bool reportedPlaying_ GUARDED_BY(reportMutex_) = false;
     // When the server last reported; on the loop's thread only.
     std::chrono::steady_clock::time_point lastReport_;
-    bool reportDue(bool changed) const;
-    std::int64_t heldLocked() const;
-    void setHeld(std::int64_t frames, bool playing);
-    void addHeld(std::int64_t frames);
+    bool reportDue(bool changed) const EXCLUDES(reportMutex_);
+    std::int64_t heldLocked() const REQUIRES(reportMutex_);
+    void setHeld(std::int64_t frames, bool playing) EXCLUDES(reportMutex_);
+    void addHeld(std::int64_t frames) EXCLUDES(reportMutex_);
 };
 
 std::string PulseOutput::start(Render render, Failure onFailure) {
@@ -251,7 +252,7 @@ void PulseOutput::fill(std::size_t bytes) {
 bool PulseOutput::reportDue(bool changed) const {
     if (changed) return true;
     {
-        std::lock_guard lock(reportMutex_);
+        mci::MutexLock lock(reportMutex_);
         if (!reportedPlaying_) return true;
     }
     return std::chrono::steady_clock::now() - lastReport_ >= kReportInterval;
@@ -285,7 +286,7 @@ void PulseOutput::onTimingRetry(pa_mainloop_api* api, pa_time_event* event, cons
 }
 
 std::int64_t PulseOutput::latencyFrames() const {
-    std::lock_guard lock(reportMutex_);
+    mci::MutexLock lock(reportMutex_);
     return heldLocked();
 }
 
@@ -301,7 +302,7 @@ std::int64_t PulseOutput::heldLocked() const {
 }
 
 void PulseOutput::setHeld(std::int64_t frames, bool playing) {
-    std::lock_guard lock(reportMutex_);
+    mci::MutexLock lock(reportMutex_);
     reportedFrames_ = frames;
     reportedAt_ = std::chrono::steady_clock::now();
     reportedPlaying_ = playing;
@@ -309,7 +310,7 @@ void PulseOutput::setHeld(std::int64_t frames, bool playing) {
 
 // Frames handed over (or taken back) since the report play after what it still holds.
 void PulseOutput::addHeld(std::int64_t frames) {
-    std::lock_guard lock(reportMutex_);
+    mci::MutexLock lock(reportMutex_);
     reportedFrames_ = std::max<std::int64_t>(heldLocked() + frames, 0);
     reportedAt_ = std::chrono::steady_clock::now();
 }

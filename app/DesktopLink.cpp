@@ -26,7 +26,7 @@ public:
 
     void raise() override {
         later([form = &form_] {
-            QWidget* window = form->Widget();
+            QWidget* window = form->widget();
             if (window == nullptr) return;
             window->showNormal();
             window->raise();

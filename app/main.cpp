@@ -48,7 +48,7 @@ int runPlayer(int argc, char** argv, const std::string& element) {
     }
     std::unique_ptr<desktop::MprisService> desktopControls;
     const auto linkWindow = [&desktopControls] { desktopControls = linkToDesktop(*Form1); };
-    if (QWidget* window = Form1->Widget())
+    if (QWidget* window = Form1->widget())
         afterFirstPaint(*window, linkWindow);
     else
         linkWindow();

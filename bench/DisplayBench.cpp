@@ -64,7 +64,7 @@ BENCHMARK(BM_DisplayTickPlaying)->Unit(benchmark::kMicrosecond);
 // Two captions of the same width, as the time display changes once a second.
 void BM_LabelRepaint(benchmark::State& state) {
     const std::string captions[] = {"01:23", "01:24"};
-    QWidget* window = Form1->Widget();
+    QWidget* window = Form1->widget();
     PaintCounter counter(window);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -78,7 +78,7 @@ BENCHMARK(BM_LabelRepaint)->Unit(benchmark::kMicrosecond);
 
 // The yardstick for the one above: the same repaint with nothing changed.
 void BM_WindowRepaintOnly(benchmark::State& state) {
-    QWidget* window = Form1->Widget();
+    QWidget* window = Form1->widget();
     PaintCounter counter(window);
     for (auto _ : state) window->repaint();
     state.counters["paints"] =
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
             player->MediaPlayer1->FileName = disc;
     };
     Application->CreateForm(Form1);
-    if (!waitExposed(Form1->Widget())) {
+    if (!waitExposed(Form1->widget())) {
         std::fprintf(stderr, "bench-display: the window was never exposed\n");
         return 1;
     }

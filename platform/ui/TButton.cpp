@@ -43,7 +43,7 @@ bool TButton::Focused() const {
 // top-level window of its own.
 void TButton::SetParent(TForm* parent) {
     TControl::SetParent(parent);
-    button_->setParent(parent ? parent->Widget() : nullptr);
+    button_->setParent(parent ? parent->widget() : nullptr);
     button_->setGeometry(BoundsRect());
     button_->setVisible(parent && Visible());
 }

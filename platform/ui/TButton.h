@@ -28,7 +28,7 @@ public:
     bool Focused() const;
 
     void SetParent(TForm* parent) override;
-    QPushButton* Widget() const { return button_; }
+    QPushButton* widget() const { return button_; }
 
 protected:
     void BoundsChanged(const QRect& oldBounds) override;

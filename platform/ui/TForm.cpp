@@ -113,7 +113,7 @@ void TForm::Close() {
     widget_->close();
 }
 
-QWidget* TForm::Widget() {
+QWidget* TForm::widget() {
     return widget_.get();
 }
 

@@ -89,7 +89,7 @@ public:
     // Closes the window; closing by any means calls the close listener.
     void Close();
     void setCloseListener(std::function<void()> listener) { closeListener_ = std::move(listener); }
-    QWidget* Widget();
+    QWidget* widget();
     bool Showing() const;
 
     // Adapts the window to the screen's density and text size; run once after reading.

@@ -42,7 +42,7 @@ TEST_F(WebButton, EachClickOpensTheMakersAddressWhateverTheLayoutStored) {
 TEST_F(WebButton, EnterRightAfterStartOpensThePage) {
     buildWindow();
     form->Show();
-    QWidget* window = form->Widget();
+    QWidget* window = form->widget();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -55,29 +55,29 @@ TEST_F(ClickRoutingTest, ClickRunsTheTopmostControlsHandler) {
     };
     for (const ClickCase& c : cases) {
         form->calls.clear();
-        QTest::mouseClick(form->Widget(), Qt::LeftButton, {}, c.point);
+        QTest::mouseClick(form->widget(), Qt::LeftButton, {}, c.point);
         EXPECT_EQ(form->calls, c.expected) << c.what;
     }
 }
 
 TEST_F(ClickRoutingTest, ReleaseOutsideThePressedControlRunsNothing) {
-    QTest::mousePress(form->Widget(), Qt::LeftButton, {}, QPoint(90, 190));
-    QTest::mouseRelease(form->Widget(), Qt::LeftButton, {}, QPoint(150, 190));
+    QTest::mousePress(form->widget(), Qt::LeftButton, {}, QPoint(90, 190));
+    QTest::mouseRelease(form->widget(), Qt::LeftButton, {}, QPoint(150, 190));
     EXPECT_TRUE(form->calls.empty());
     // Pressed on the background, released on a picture: the picture did not get the press.
-    QTest::mousePress(form->Widget(), Qt::LeftButton, {}, QPoint(200, 150));
-    QTest::mouseRelease(form->Widget(), Qt::LeftButton, {}, QPoint(90, 190));
+    QTest::mousePress(form->widget(), Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseRelease(form->widget(), Qt::LeftButton, {}, QPoint(90, 190));
     EXPECT_TRUE(form->calls.empty());
 }
 
 TEST_F(ClickRoutingTest, SecondaryButtonRunsNothing) {
-    QTest::mouseClick(form->Widget(), Qt::RightButton, {}, QPoint(90, 190));
+    QTest::mouseClick(form->widget(), Qt::RightButton, {}, QPoint(90, 190));
     EXPECT_TRUE(form->calls.empty());
 }
 
 // Through the window, as the system delivers it: press, release, double click, release.
 TEST_F(ClickRoutingTest, DoubleClickRunsTheCommandOnce) {
-    QWindow* window = form->Widget()->windowHandle();
+    QWindow* window = form->widget()->windowHandle();
     QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(140, 190));
     EXPECT_EQ(form->calls, std::vector<std::string>{"Image4Click"});
     form->calls.clear();
@@ -87,9 +87,9 @@ TEST_F(ClickRoutingTest, DoubleClickRunsTheCommandOnce) {
 
 TEST_F(ClickRoutingTest, HiddenOrDisabledControlsLetClicksThrough) {
     dynamic_cast<TLabel*>(form->FindComponent("Label2"))->SetVisible(false);
-    QTest::mouseClick(form->Widget(), Qt::LeftButton, {}, QPoint(26, 217));
+    QTest::mouseClick(form->widget(), Qt::LeftButton, {}, QPoint(26, 217));
     dynamic_cast<TImage*>(form->FindComponent("Image2"))->SetEnabled(false);
-    QTest::mouseClick(form->Widget(), Qt::LeftButton, {}, QPoint(26, 217));
+    QTest::mouseClick(form->widget(), Qt::LeftButton, {}, QPoint(26, 217));
     EXPECT_EQ(form->calls, (std::vector<std::string>{"Image2Click"}));
 }
 

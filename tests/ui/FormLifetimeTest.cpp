@@ -61,7 +61,7 @@ TEST(FormLifetimeTest, EveryWayOfClosingHidesTheWindowAndTellsTheListener) {
     EXPECT_EQ(closed, 1);
     // The close box and Alt+F4 reach the window as a close request of the system.
     showAndExpose(*form);
-    form->Widget()->close();
+    form->widget()->close();
     EXPECT_FALSE(form->Showing());
     EXPECT_EQ(closed, 2);
     EXPECT_TRUE(form->calls.empty()) << "no handler runs on closing";

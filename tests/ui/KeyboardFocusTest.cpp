@@ -20,14 +20,14 @@ protected:
         button1 = dynamic_cast<TButton*>(form->FindComponent("Button1"));
         button2 = dynamic_cast<TButton*>(form->FindComponent("Button2"));
         showAndExpose(*form);
-        form->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+        form->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->widget()));
     }
 
     // Sends the key to whatever holds the focus, as the keyboard would.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target =
-            QApplication::focusWidget() ? QApplication::focusWidget() : form->Widget();
+            QApplication::focusWidget() ? QApplication::focusWidget() : form->widget();
         QTest::keyClick(target, key, modifiers);
     }
 
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(KeyboardFocusTest, ActivationFocusesTheFirstButtonInTabOrder) {
     EXPECT_TRUE(button1->Focused());
-    EXPECT_TRUE(button1->Widget()->isDefault()) << "the focused button is the default one";
+    EXPECT_TRUE(button1->widget()->isDefault()) << "the focused button is the default one";
 }
 
 TEST_F(KeyboardFocusTest, NavigationKeysAlternateBetweenTheButtons) {
@@ -82,7 +82,7 @@ TEST_F(KeyboardFocusTest, EnterWithShiftCtrlOrAltPressesNothing) {
         {Qt::Key_Enter, Qt::KeypadModifier | Qt::AltModifier},
     };
     for (TButton* focused : {button1, button2}) {
-        focused->Widget()->setFocus();
+        focused->widget()->setFocus();
         for (const auto& [key, modifiers] : keys) press(key, modifiers);
     }
     EXPECT_TRUE(form->calls.empty());
@@ -99,7 +99,7 @@ TEST_F(KeyboardFocusTest, EscapeDoesNothing) {
 }
 
 TEST_F(KeyboardFocusTest, ButtonsClickWithTheMouse) {
-    QTest::mouseClick(button2->Widget(), Qt::LeftButton);
+    QTest::mouseClick(button2->widget(), Qt::LeftButton);
     EXPECT_EQ(form->calls, std::vector<std::string>{"Button2Click"});
 }
 

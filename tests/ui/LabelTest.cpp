@@ -38,7 +38,7 @@ protected:
         showAndExpose(*form);
     }
 
-    QImage shot() { return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shot() { return form->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     int width(const char* text) const { return textWidth(label10->Font(), text); }
 
@@ -58,7 +58,7 @@ TEST_F(LabelTest, NewCaptionResizesToTheRightAndRepaints) {
 TEST_F(LabelTest, SameCaptionRepaintsNothing) {
     label10->SetCaption("07");
     QCoreApplication::processEvents();
-    PaintCounter paints(form->Widget());
+    PaintCounter paints(form->widget());
     const int requests = form->invalidateCount();
     label10->SetCaption("07");
     QCoreApplication::processEvents();
@@ -78,7 +78,7 @@ TEST_F(LabelTest, OldTextLeavesNoTrace) {
     const QRect wide = label10->BoundsRect();
     QCoreApplication::processEvents();
     ASSERT_NE(shot().copy(wide), before.copy(wide)) << "the long text is drawn";
-    PaintCounter paints(form->Widget());
+    PaintCounter paints(form->widget());
     label10->SetCaption("--");
     QCoreApplication::processEvents();
     EXPECT_TRUE((QRegion(wide) - paints.painted).isEmpty());

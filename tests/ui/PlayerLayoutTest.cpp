@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(PlayerLayoutTest, WindowTakesItsStoredProperties) {
-    QWidget* w = form->Widget();
+    QWidget* w = form->widget();
     EXPECT_EQ(w->windowTitle(), "Duvor Dored");
     EXPECT_EQ(w->size(), QSize(391, 267));
     // Fixed frame: the size cannot change.
@@ -51,7 +51,7 @@ TEST_F(PlayerLayoutTest, ComponentsAreCreatedInStoredOrderAtStoredPlaces) {
     EXPECT_EQ(names, form->bindings().fieldNames());
     EXPECT_EQ(component<TImage>("Image1")->BoundsRect(), QRect(-8, 0, 449, 265));
     EXPECT_EQ(component<TImage>("Image4")->BoundsRect(), QRect(136, 184, 33, 33));
-    EXPECT_EQ(component<TButton>("Button2")->Widget()->geometry(), QRect(336, 8, 49, 17));
+    EXPECT_EQ(component<TButton>("Button2")->widget()->geometry(), QRect(336, 8, 49, 17));
     EXPECT_EQ(component<TLabel>("Label10")->BoundsRect().topLeft(), QPoint(128, 72));
     EXPECT_TRUE(component<TTimer>("Timer1")->Running());
 }
@@ -86,10 +86,10 @@ TEST_F(PlayerLayoutTest, FontsFollowTheLayout) {
     const TButton* button1 = component<TButton>("Button1");
     const TButton* button2 = component<TButton>("Button2");
     EXPECT_TRUE(button1->ParentFont());
-    EXPECT_EQ(button1->Widget()->font().pixelSize(), 11);
-    EXPECT_FALSE(button1->Widget()->font().bold());
-    EXPECT_TRUE(button2->Widget()->font().bold());
-    EXPECT_EQ(button2->Widget()->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(button1->widget()->font().pixelSize(), 11);
+    EXPECT_FALSE(button1->widget()->font().bold());
+    EXPECT_TRUE(button2->widget()->font().bold());
+    EXPECT_EQ(button2->widget()->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
     const TLabel* title = component<TLabel>("Label7");
     EXPECT_EQ(title->Font().Name(), "Short Hand");
     EXPECT_EQ(title->Font().Charset(), ANSI_CHARSET);
@@ -99,7 +99,7 @@ TEST_F(PlayerLayoutTest, FontsFollowTheLayout) {
 // The style draws push button captions in the palette's button text colour.
 TEST_F(PlayerLayoutTest, QuitCaptionIsDrawnRed) {
     showAndExpose(*form);
-    const QImage shot = component<TButton>("Button2")->Widget()->grab().toImage();
+    const QImage shot = component<TButton>("Button2")->widget()->grab().toImage();
     int red = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
@@ -111,11 +111,11 @@ TEST_F(PlayerLayoutTest, QuitCaptionIsDrawnRed) {
 // and client rows 265 and 266 show the window colour.
 TEST_F(PlayerLayoutTest, BackgroundIsShownCentredAndClipped) {
     showAndExpose(*form);
-    const QImage shot = form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = form->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage picture = backgroundPicture();
     ASSERT_EQ(shot.size(), QSize(391, 267));
     ASSERT_EQ(picture.size(), QSize(448, 266));
-    const QColor face = form->Widget()->palette().color(QPalette::Button);
+    const QColor face = form->widget()->palette().color(QPalette::Button);
     for (int x = 0; x < 391; ++x) {
         ASSERT_EQ(shot.pixel(x, 0), picture.pixel(x + 8, 0)) << "x " << x;
         ASSERT_EQ(shot.pixel(x, 150), picture.pixel(x + 8, 150)) << "x " << x;
@@ -128,7 +128,7 @@ TEST_F(PlayerLayoutTest, BackgroundIsShownCentredAndClipped) {
 // Where the icon's mask is transparent the background shows; elsewhere the icon's colour.
 TEST_F(PlayerLayoutTest, IconsAreDrawnThroughTheirMasks) {
     showAndExpose(*form);
-    const QImage shot = form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = form->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage picture = backgroundPicture();
     const QImage icon = iconPicture("play.ico");
     ASSERT_EQ(icon.size(), QSize(32, 32));

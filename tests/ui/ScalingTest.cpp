@@ -22,9 +22,9 @@ T* find(TForm& form, const char* name) {
 
 TEST(ScalingTest, TextHeightSixteenScalesEdgesClientAndOwnFonts) {
     const auto form = loadPlayerForm([](const QFont&) { return 16; });
-    EXPECT_EQ(form->Widget()->size(), QSize(481, 329));
+    EXPECT_EQ(form->widget()->size(), QSize(481, 329));
     EXPECT_EQ(find<TButton>(*form, "Button2")->BoundsRect(), QRect(414, 10, 60, 21));
-    EXPECT_EQ(find<TButton>(*form, "Button2")->Widget()->geometry(), QRect(414, 10, 60, 21));
+    EXPECT_EQ(find<TButton>(*form, "Button2")->widget()->geometry(), QRect(414, 10, 60, 21));
     // Edges, not sizes, are scaled: -8 + 449 = 441 -> 542.77 -> 543; -8 -> -9.85 -> -10.
     EXPECT_EQ(find<TImage>(*form, "Image1")->BoundsRect(), QRect(-10, 0, 553, 326));
     // 8 pt -> 9.85 -> 10 pt -> -13 px; 12 pt -> 14.77 -> 15 pt -> -20 px.
@@ -40,7 +40,7 @@ TEST(ScalingTest, TextHeightSixteenScalesEdgesClientAndOwnFonts) {
 
 TEST(ScalingTest, DesignTextHeightScalesNothing) {
     const auto form = loadPlayerForm([](const QFont&) { return 13; });
-    EXPECT_EQ(form->Widget()->size(), QSize(391, 267));
+    EXPECT_EQ(form->widget()->size(), QSize(391, 267));
     EXPECT_EQ(find<TButton>(*form, "Button2")->BoundsRect(), QRect(336, 8, 49, 17));
     EXPECT_EQ(find<TLabel>(*form, "Label8")->Font().Height(), -16);
 }
@@ -48,7 +48,7 @@ TEST(ScalingTest, DesignTextHeightScalesNothing) {
 // The fonts installed here measure "0" in the window font at 13 pixels, as at design time.
 TEST(ScalingTest, InstalledWindowFontNeedsNoScaling) {
     const auto form = loadPlayerForm();
-    EXPECT_EQ(form->Widget()->size(), QSize(391, 267));
+    EXPECT_EQ(form->widget()->size(), QSize(391, 267));
 }
 
 // The window font converted to 120, 144 and 192 dpi (-14, -17, -22 px): the measured height

@@ -53,7 +53,7 @@ std::unique_ptr<RecordingPlayerForm> loadPlayerForm(TForm::TextHeightMeasure mea
 
 void showAndExpose(TForm& form) {
     form.Show();
-    if (!QTest::qWaitForWindowExposed(form.Widget())) throw std::runtime_error("not exposed");
+    if (!QTest::qWaitForWindowExposed(form.widget())) throw std::runtime_error("not exposed");
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {

@@ -10,32 +10,35 @@ namespace {
 
 constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 
-std::optional<std::uint32_t> status(mci::DeviceId device, mci::StatusItem item,
-                                    std::optional<std::uint32_t> track = std::nullopt) {
-    mci::StatusParams query;
+// Sends a query of one item, of the disc or of one track; the answered block, or nothing when
+// the device refused it.
+template <class Params, class Item>
+std::optional<Params> ask(mci::DeviceId device, mci::Command command, mci::Flags itemFlag,
+                          Item item, std::optional<std::uint32_t> track) {
+    Params query;
     query.item = item;
-    mci::Flags flags = mci::flag::Wait | mci::flag::StatusItem;
+    mci::Flags flags = mci::flag::Wait | itemFlag;
     if (track) {
         query.track = *track;
         flags |= mci::flag::Track;
     }
     mci::ParamBlock block = query;
-    if (mci::sendCommand(device, mci::Command::Status, flags, block) != mci::error::None)
-        return std::nullopt;
-    return std::get<mci::StatusParams>(block).returnValue;
+    if (mci::sendCommand(device, command, flags, block) != mci::error::None) return std::nullopt;
+    return std::get<Params>(block);
+}
+
+std::optional<std::uint32_t> status(mci::DeviceId device, mci::StatusItem item,
+                                    std::optional<std::uint32_t> track = std::nullopt) {
+    const auto answer =
+        ask<mci::StatusParams>(device, mci::Command::Status, mci::flag::StatusItem, item, track);
+    if (!answer) return std::nullopt;
+    return answer->returnValue;
 }
 
 std::string info(mci::DeviceId device, mci::InfoItem item, std::optional<std::uint32_t> track) {
-    mci::InfoParams query;
-    query.item = item;
-    mci::Flags flags = mci::flag::Wait | mci::flag::InfoItem;
-    if (track) {
-        query.track = *track;
-        flags |= mci::flag::Track;
-    }
-    mci::ParamBlock block = query;
-    if (mci::sendCommand(device, mci::Command::Info, flags, block) != mci::error::None) return {};
-    return std::get<mci::InfoParams>(block).returnText;
+    const auto answer =
+        ask<mci::InfoParams>(device, mci::Command::Info, mci::flag::InfoItem, item, track);
+    return answer ? answer->returnText : std::string();
 }
 
 }  // namespace

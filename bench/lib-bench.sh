@@ -115,10 +115,21 @@ steady_state() {
 
 sink_streams() { pactl list short sink-inputs | wc -l; }
 
+# measure_alone WHO PID SECONDS: checks that WHO is the one stream playing into the sink,
+# measures PID for SECONDS, checks that it still plays, and ends it.
+measure_alone() {
+    local who=$1 pid=$2 seconds=$3 figures
+    [ "$(sink_streams)" -eq 1 ] || fail "$who is not playing into the sink"
+    figures=$(steady_state "$pid" "$seconds")
+    [ "$(sink_streams)" -eq 1 ] || fail "$who stopped playing before the measurement ended"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    echo "$figures"
+}
+
 # The player alone plays the long disc (PLAY clicked with xdotool); measured from 2 s after the
 # click for SECONDS.
 player_alone_once() {
-    local seconds=$1 pid win figures
+    local seconds=$1 pid win
     "$BUILD/rizur-player" "$E2E_TMP/long.cue" 2>>"$E2E_TMP/player.log" &
     pid=$!
     E2E_PIDS+=("$pid")
@@ -127,25 +138,17 @@ player_alone_once() {
     sleep 0.5
     xdotool mousemove 418 402 click 1
     sleep 2
-    [ "$(sink_streams)" -eq 1 ] || fail "the player is not playing into the sink"
-    figures=$(steady_state "$pid" "$seconds")
-    [ "$(sink_streams)" -eq 1 ] || fail "the player stopped playing before the measurement ended"
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    echo "$figures"
+    measure_alone "the player" "$pid" "$seconds"
 }
 
 # paplay alone plays the same PCM into the same sink, measured the same way.
 paplay_alone_once() {
-    local seconds=$1 pid figures
+    local seconds=$1 pid
     paplay -d nul "$E2E_TMP/long.wav" 2>>"$E2E_TMP/paplay.log" &
     pid=$!
     E2E_PIDS+=("$pid")
     sleep 2
-    [ "$(sink_streams)" -eq 1 ] || fail "paplay is not playing into the sink"
-    figures=$(steady_state "$pid" "$seconds")
-    [ "$(sink_streams)" -eq 1 ] || fail "paplay stopped playing before the measurement ended"
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    echo "$figures"
+    measure_alone paplay "$pid" "$seconds"
 }
 
 measure_playing_cpu() {

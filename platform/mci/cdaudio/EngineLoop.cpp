@@ -18,9 +18,10 @@ using namespace std::chrono_literals;
 // heard as a short silence, large enough to be cheap.
 constexpr std::int64_t kPieceFrames = 8 * kFramesPerSector;
 // Reads handed to the source worker at once. Every hand-over is two thread wake-ups, which are
-// most of what playing an image costs, so an image is read two seconds at a time (the ring
-// holds four); a drive one read at a time, so that a stop need not wait for slow reads.
-constexpr int kImagePiecesPerCall = 18;
+// most of what playing an image costs, so an image is read four seconds at a time (the ring
+// holds eight, the sound server asks for two at a time: every other request starts a read); a
+// drive one read at a time, so that a stop need not wait for slow reads.
+constexpr int kImagePiecesPerCall = 37;
 // Reads that may fail one after the other (each skipped as silence) before play gives up.
 constexpr int kMaxFailedReads = 10;
 // How often a drive is asked about its disc: while playing often enough that an opened tray

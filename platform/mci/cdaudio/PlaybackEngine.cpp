@@ -10,7 +10,7 @@ namespace cdaudio {
 namespace {
 
 // The reader keeps up to this much sound ahead of the output: enough to ride out a slow read.
-constexpr std::size_t kRingFrames = 4 * kSampleRate;
+constexpr std::size_t kRingFrames = 8 * kSampleRate;
 
 }  // namespace
 

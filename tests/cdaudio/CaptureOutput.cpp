@@ -62,7 +62,14 @@ bool CaptureClock::advance(std::size_t frames, std::size_t period) {
     auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (frames > 0) {
         std::unique_lock lock(mutex_);
-        if (!render_) return false;
+        if (!render_) {
+            // The engine stops and starts its output on its own thread, a moment after the
+            // command that asked for it: an output seen running may be stopped just after and
+            // started again for the play that the next command began.
+            lock.unlock();
+            if (!waitRunning()) return false;
+            continue;
+        }
         const std::size_t n = std::min(frames, period);
         const Rendered r = render_(buffer.data(), n);
         if (r.restart) dropHeld();

@@ -1,6 +1,6 @@
 #include "app/Registration.h"
 
-#include "platform/mci/cdaudio/CdAudioDriver.h"
+#include "platform/mci/cdaudio/device/CdAudioDriver.h"
 
 void registerDeviceDrivers() {
     registerCdAudioDriver();

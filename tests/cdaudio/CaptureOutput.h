@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mci/cdaudio/AudioOutput.h"
+#include "platform/mci/cdaudio/output/AudioOutput.h"
 
 namespace cdaudio::test {
 

@@ -11,7 +11,7 @@
 
 #include "DiscImageFixture.h"
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/cdaudio/CueSheetSource.h"
+#include "platform/mci/cdaudio/source/image/cue/CueSheetSource.h"
 #include "tests/support/TableRows.h"
 
 namespace cdaudio::test {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "DiscImageFixture.h"
-#include "platform/mci/cdaudio/DiscOpener.h"
+#include "platform/mci/cdaudio/device/DiscOpener.h"
 
 namespace cdaudio::test {
 namespace {

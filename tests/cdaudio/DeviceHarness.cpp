@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <thread>
 
-#include "platform/mci/cdaudio/CdAudioDriver.h"
+#include "platform/mci/cdaudio/device/CdAudioDriver.h"
 
 namespace cdaudio::test {
 

@@ -10,8 +10,8 @@
 #include "DiscImageFixture.h"
 #include "NrgBytes.h"
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/cdaudio/DiscOpener.h"
-#include "platform/mci/cdaudio/DiscText.h"
+#include "platform/mci/cdaudio/device/DiscOpener.h"
+#include "platform/mci/cdaudio/disc/DiscText.h"
 #include "tests/support/CdTextPacks.h"
 
 namespace cdaudio::test {

@@ -4,7 +4,7 @@
 
 #include "platform/mci/MciPosition.h"
 #include "platform/mci/MciTypes.h"
-#include "platform/mci/cdaudio/DiscTime.h"
+#include "platform/mci/cdaudio/device/DiscTime.h"
 
 namespace cdaudio::test {
 namespace {

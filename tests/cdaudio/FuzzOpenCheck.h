@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 #include "DiscImageFixture.h"
-#include "platform/mci/cdaudio/DiscSource.h"
-#include "platform/mci/cdaudio/DiscText.h"
+#include "platform/mci/cdaudio/disc/DiscText.h"
+#include "platform/mci/cdaudio/source/DiscSource.h"
 
 namespace cdaudio::test {
 

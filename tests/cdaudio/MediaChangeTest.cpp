@@ -8,7 +8,7 @@
 
 #include "CaptureOutput.h"
 #include "DeviceHarness.h"
-#include "platform/mci/cdaudio/PlaybackEngine.h"
+#include "platform/mci/cdaudio/engine/PlaybackEngine.h"
 
 namespace cdaudio::test {
 namespace {

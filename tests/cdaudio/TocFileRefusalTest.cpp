@@ -11,7 +11,7 @@
 
 #include "DiscImageFixture.h"
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/cdaudio/DiscOpener.h"
+#include "platform/mci/cdaudio/device/DiscOpener.h"
 #include "tests/support/TableRows.h"
 
 namespace cdaudio::test {

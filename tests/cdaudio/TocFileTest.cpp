@@ -10,7 +10,7 @@
 #include "DeviceHarness.h"
 #include "DiscImageFixture.h"
 #include "TrackRows.h"
-#include "platform/mci/cdaudio/DiscOpener.h"
+#include "platform/mci/cdaudio/device/DiscOpener.h"
 #include "tests/support/TableRows.h"
 
 namespace cdaudio::test {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/mci/cdaudio/DiscToc.h"
+#include "platform/mci/cdaudio/disc/DiscToc.h"
 
 namespace cdaudio::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzOpenCheck.h"
-#include "platform/mci/cdaudio/CueSheetSource.h"
+#include "platform/mci/cdaudio/source/image/cue/CueSheetSource.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzOpenCheck.h"
-#include "platform/mci/cdaudio/NrgImage.h"
+#include "platform/mci/cdaudio/source/image/nrg/NrgImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const int fd = memfd_create("fuzz.nrg", MFD_CLOEXEC);

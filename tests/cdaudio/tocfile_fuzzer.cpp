@@ -13,7 +13,7 @@
 
 #include "DiscImageFixture.h"
 #include "FuzzOpenCheck.h"
-#include "platform/mci/cdaudio/TocFileSource.h"
+#include "platform/mci/cdaudio/source/image/toc/TocFileSource.h"
 
 namespace {
 

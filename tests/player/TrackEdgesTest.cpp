@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/mci/Mci.h"
-#include "platform/mci/cdaudio/CdAudioDriver.h"
+#include "platform/mci/cdaudio/device/CdAudioDriver.h"
 #include "platform/ui/builder/FormLoader.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"

@@ -1,0 +1,43 @@
+#pragma once
+// One run of playing, from a start position to an end position: what the reader has still to
+// read and what the output has taken, from which the position that is heard follows.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/mci/cdaudio/disc/DiscToc.h"
+
+namespace cdaudio {
+
+struct PlaySession {
+    std::uint64_t id = 0;
+    std::vector<DiscToc::Range> ranges;  // the audio to play, data tracks left out
+    std::int64_t total = 0;              // frames in `ranges`
+    std::int64_t from = 0;               // where the position stands before anything is heard
+    std::int64_t to = 0;                 // where it stands when everything has been heard
+
+    // Reader side: the next frame to read, as an index into the session's sound.
+    std::int64_t read = 0;
+    int failedReads = 0;  // consecutive reads that failed
+    bool failed = false;  // the reader gave up: the play ends where its reading stopped
+
+    // Output side: frames of sound taken, and frames of silence taken after the last of them.
+    std::int64_t taken = 0;
+    std::int64_t tail = 0;
+    // The most heard so far: the output's count of what it holds may rise when the sound
+    // system reports its own buffering, and the position must not go back for it.
+    std::int64_t heardMost = 0;
+
+    PlaySession(std::uint64_t sessionId, const DiscToc& toc, std::int64_t start, std::int64_t end);
+
+    bool readerDone() const { return read >= total; }
+    // Frames of sound that have reached the listener, given the output's latency. Silence
+    // taken while the reader lagged behind is not counted, so this never runs ahead of what
+    // was really heard.
+    std::int64_t heard(std::int64_t latency) const;
+    bool finished(std::int64_t latency) const { return heard(latency) >= total; }
+    // The disc position of a number of frames into the session's sound.
+    std::int64_t frameAt(std::int64_t offset) const;
+};
+
+}  // namespace cdaudio

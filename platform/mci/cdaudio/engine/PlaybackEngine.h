@@ -1,0 +1,136 @@
+#pragma once
+// The player behind a CD-audio device: its state (mode, position, table of contents), the
+// thread that reads the disc ahead into a ring buffer, and the sound output that drains it.
+// Its threads and its mutex are described in platform/mci/Threads.h.
+//
+// Every public call returns at once: the slow work (opening and closing the output, watching a
+// drive for a new disc, reading) is left to the engine's thread. The destructor never waits for
+// the disc: a read in progress is abandoned.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "platform/mci/MciParams.h"
+#include "platform/mci/Threads.h"
+#include "platform/mci/cdaudio/engine/PlaySession.h"
+#include "platform/mci/cdaudio/engine/SampleRing.h"
+#include "platform/mci/cdaudio/engine/SourceWorker.h"
+#include "platform/mci/cdaudio/output/AudioOutput.h"
+#include "platform/mci/cdaudio/source/DiscSource.h"
+
+namespace cdaudio {
+
+enum class DiscMode { NotReady, Open, Stopped, Playing, Paused };
+
+// The mode of a device whose drive is in the given state, when nothing plays.
+DiscMode discModeFor(MediaState media);
+
+struct EngineState {
+    DiscMode mode = DiscMode::NotReady;
+    std::int64_t position = 0;  // frames from LSN 0: what the listener hears now
+    std::shared_ptr<const DiscToc> toc;
+};
+
+// What the engine's thread learns when it asks a drive about its disc.
+struct MediaReport {
+    MediaCheck check;
+    bool tocRead = false;  // `toc` and `error` hold a fresh read of the table of contents
+    DiscToc toc;
+    SourceError error;
+};
+
+class PlaybackEngine {
+public:
+    // `media` tells whether `toc` is that of a disc in the drive or the drive is empty. A disc
+    // without audio leaves the device not ready until another disc comes.
+    PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc, AudioOutputFactory output,
+                   mci::DeviceId device, MediaState media = MediaState::Present);
+    ~PlaybackEngine();
+    PlaybackEngine(const PlaybackEngine&) = delete;
+    PlaybackEngine& operator=(const PlaybackEngine&) = delete;
+
+    EngineState state() EXCLUDES(mutex_);
+
+    // Positions are frames from LSN 0, already checked against the table of contents. Without
+    // `from` play goes on from the current position; without `to` it plays to the end of the
+    // disc. The notice (if any) comes when the play ends or something else takes over.
+    mci::ErrorCode play(std::optional<std::int64_t> from, std::optional<std::int64_t> to,
+                        std::optional<mci::Callback> notify) EXCLUDES(mutex_);
+    mci::ErrorCode pause() EXCLUDES(mutex_);
+    mci::ErrorCode resume(std::optional<mci::Callback> notify) EXCLUDES(mutex_);
+    mci::ErrorCode stop() EXCLUDES(mutex_);
+    mci::ErrorCode seek(std::int64_t frame) EXCLUDES(mutex_);
+
+private:
+    bool ready() const REQUIRES(mutex_) {
+        return mode_ != DiscMode::NotReady && mode_ != DiscMode::Open;
+    }
+    std::int64_t positionLocked() REQUIRES(mutex_);
+    std::int64_t heldByOutput() const REQUIRES(mutex_);
+    void startSession(std::int64_t from, std::int64_t to) REQUIRES(mutex_);
+    void endSession(DiscMode mode, std::int64_t position) REQUIRES(mutex_);
+    void dropHeldSound() REQUIRES(mutex_);
+    void notify(mci::NotifyCode code, mci::ErrorCode cause = 0) REQUIRES(mutex_);
+    void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous)
+        REQUIRES(mutex_);
+    // Called by the output from its own thread.
+    Rendered render(std::int16_t* out, std::size_t frames) EXCLUDES(mutex_);
+
+    // The engine's thread (EngineLoop.cpp). The steps that require the mutex let go of it while
+    // they wait for the output or the source worker.
+    void run() EXCLUDES(mutex_);
+    bool syncOutput() REQUIRES(mutex_);
+    std::string startOutput(AudioOutput* device) EXCLUDES(mutex_);
+    void dropFailedOutput() REQUIRES(mutex_);
+    bool readAhead() REQUIRES(mutex_);
+    std::int64_t readBatchFrames() const;
+    void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
+                   const std::uint8_t* data) REQUIRES(mutex_);
+    bool finishIfHeard() REQUIRES(mutex_);
+    void watchMedia() REQUIRES(mutex_);
+    void applyMedia(const MediaReport& report) REQUIRES(mutex_);
+    void failSession(DiscMode mode, mci::ErrorCode cause) REQUIRES(mutex_);
+
+    // The sound output and what the engine knows of it. Only the engine's thread makes, starts,
+    // stops and frees the device; it calls start() and stop() without the mutex, through a
+    // pointer taken under it. A command wakes the device, the output's render takes `restart`,
+    // and the device reports `failure`.
+    struct Output {
+        std::unique_ptr<AudioOutput> device;
+        bool running = false;  // started, and not stopped since
+        bool restart = false;  // what the device holds is to be dropped at its next render
+        std::optional<std::string> failure;  // reported by the device, not yet taken
+        std::int64_t latency = 0;            // what the device held when it was last dropped
+    };
+
+    const mci::DeviceId device_;
+    const bool drive_;     // a physical drive, whose disc may change
+    SourceWorker worker_;  // the source; called by the engine's thread only
+    const AudioOutputFactory outputFactory_;
+
+    mci::Mutex mutex_;
+    std::condition_variable wake_;
+    DiscMode mode_ GUARDED_BY(mutex_) = DiscMode::Stopped;
+    std::int64_t position_ GUARDED_BY(mutex_) = 0;     // while not playing
+    std::int64_t pausedUntil_ GUARDED_BY(mutex_) = 0;  // the end of the play a pause interrupted
+    std::shared_ptr<const DiscToc> toc_ GUARDED_BY(mutex_);
+    // The receiver of the running play's notice.
+    std::optional<mci::Callback> pending_ GUARDED_BY(mutex_);
+    std::optional<PlaySession> session_ GUARDED_BY(mutex_);  // the play that runs, if one does
+    std::uint64_t nextSession_ GUARDED_BY(mutex_) = 1;
+    SampleRing ring_ GUARDED_BY(mutex_);
+    Output output_ GUARDED_BY(mutex_);
+    bool quit_ GUARDED_BY(mutex_) = false;
+    // Engine's thread only: when the drive was last asked about its disc, and whether its
+    // table of contents is still to be read (a disc came in, or the last read failed).
+    std::chrono::steady_clock::time_point lastMediaCheck_;
+    bool tocWanted_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace cdaudio

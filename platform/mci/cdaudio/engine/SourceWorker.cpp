@@ -1,0 +1,85 @@
+#include "platform/mci/cdaudio/engine/SourceWorker.h"
+
+#include <condition_variable>
+#include <cstdint>
+
+#include "platform/mci/Threads.h"
+
+namespace cdaudio {
+
+// What the worker's thread and its owner share; the thread keeps it alive after an abandon.
+struct SourceWorker::Shared {
+    mci::Mutex mutex;
+    std::condition_variable wake;
+    // Set before the thread starts; afterwards used by the worker's thread alone.
+    std::unique_ptr<DiscSource> source;
+    std::function<void(DiscSource&)> job GUARDED_BY(mutex);  // the call waiting to run, if any
+    bool running GUARDED_BY(mutex) = false;  // a call is in progress on the worker's thread
+    std::uint64_t submitted GUARDED_BY(mutex) = 0;
+    std::uint64_t finished GUARDED_BY(mutex) = 0;
+    bool abandoned GUARDED_BY(mutex) = false;
+};
+
+SourceWorker::SourceWorker(std::unique_ptr<DiscSource> source)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->source = std::move(source);
+    thread_ = std::thread([shared = shared_] { serve(shared); });
+}
+
+SourceWorker::~SourceWorker() {
+    abandon();
+    bool running = false;
+    {
+        mci::MutexLock lock(shared_->mutex);
+        running = shared_->running;
+    }
+    // An idle worker sees the abandon and ends at once; a busy one may be stuck in the drive
+    // for seconds, and nobody needs to wait for it.
+    if (running)
+        thread_.detach();
+    else
+        thread_.join();
+}
+
+void SourceWorker::abandon() {
+    {
+        mci::MutexLock lock(shared_->mutex);
+        shared_->abandoned = true;
+    }
+    shared_->wake.notify_all();
+}
+
+bool SourceWorker::run(std::function<void(DiscSource&)> job) {
+    Shared& shared = *shared_;
+    mci::MutexLock lock(shared.mutex);
+    if (shared.abandoned) return false;
+    shared.job = std::move(job);
+    const std::uint64_t ticket = ++shared.submitted;
+    shared.wake.notify_all();
+    while (shared.finished < ticket && !shared.abandoned) shared.mutex.wait(shared.wake);
+    return shared.finished >= ticket;
+}
+
+void SourceWorker::serve(const std::shared_ptr<Shared>& shared) {
+    {
+        mci::MutexLock lock(shared->mutex);
+        while (true) {
+            while (!shared->job && !shared->abandoned) shared->mutex.wait(shared->wake);
+            if (shared->abandoned) break;
+            std::function<void(DiscSource&)> job = std::move(shared->job);
+            shared->job = nullptr;
+            shared->running = true;
+            {
+                mci::MutexUnlock unlocked(shared->mutex);
+                job(*shared->source);
+            }
+            shared->running = false;
+            ++shared->finished;
+            shared->wake.notify_all();
+        }
+    }
+    // The source goes with its thread: a drive handle is closed where it was last used.
+    shared->source.reset();
+}
+
+}  // namespace cdaudio

@@ -1,0 +1,27 @@
+#pragma once
+// Asks a Linux CD drive whether it holds a disc, whether its tray is open, and whether its
+// disc changed since the last question, through the kernel's CD-ROM interface. libcdio keeps
+// the table of contents of the disc it first saw, so the drive itself is asked.
+
+#include <string>
+
+#include "platform/mci/cdaudio/source/DiscSource.h"
+
+namespace cdaudio {
+
+class DriveStatusProbe {
+public:
+    // Opens the drive without waiting for a disc. A drive that cannot be opened, or cannot
+    // tell, is taken to hold a disc, so reading it decides.
+    explicit DriveStatusProbe(const std::string& device);
+    ~DriveStatusProbe();
+    DriveStatusProbe(const DriveStatusProbe&) = delete;
+    DriveStatusProbe& operator=(const DriveStatusProbe&) = delete;
+
+    MediaCheck check();
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace cdaudio

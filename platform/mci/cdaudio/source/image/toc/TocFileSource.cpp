@@ -1,0 +1,50 @@
+#include "platform/mci/cdaudio/source/image/toc/TocFileSource.h"
+
+#include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/source/image/MappedImage.h"
+#include "platform/mci/cdaudio/source/image/RawFile.h"
+#include "platform/mci/cdaudio/source/image/toc/TocLayout.h"
+#include "platform/mci/cdaudio/source/image/toc/TocLexer.h"
+#include "platform/mci/cdaudio/source/image/toc/TocParser.h"
+
+namespace cdaudio {
+namespace {
+
+// Real TOC files are a few kilobytes; anything far larger is not one.
+constexpr std::int64_t kMaxTocBytes = 1 << 20;
+
+OpenedSource failure(const std::filesystem::path& toc, const std::string& problem) {
+    return {nullptr, {}, {mci::error::BadImage, toc.string() + ": " + problem}};
+}
+
+}  // namespace
+
+OpenedSource openTocFile(const std::filesystem::path& toc) {
+    std::string problem;
+    const auto file = openRawFile(toc, problem);
+    if (!file) return {nullptr, {}, {mci::error::BadImage, problem}};
+    if (file->size() > kMaxTocBytes)
+        return failure(toc,
+                       "too large for a TOC file (" + std::to_string(file->size()) + " bytes)");
+    std::string text(static_cast<std::size_t>(file->size()), '\0');
+    if (!file->read(0, text.size(), text.data()))
+        return failure(toc, "the TOC file cannot be read");
+    return openTocText(text, toc);
+}
+
+OpenedSource openTocText(const std::string& original, const std::filesystem::path& toc) {
+    std::string_view text = original;
+    // Files saved by some editors start with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (text.find('\0') != std::string_view::npos) return failure(toc, "not a text file");
+    const TocTokens tokens = lexToc(text);
+    if (!tokens.problem.empty()) return failure(toc, tokens.problem);
+    const TocSheet sheet = parseToc(tokens.tokens);
+    if (!sheet.problem.empty()) return failure(toc, sheet.problem);
+    MappedImage image;
+    std::string problem;
+    if (!layOutToc(sheet, toc.parent_path(), image, problem)) return failure(toc, problem);
+    return openMappedImage(std::move(image), toc.string());
+}
+
+}  // namespace cdaudio

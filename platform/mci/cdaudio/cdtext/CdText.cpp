@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/mci/cdaudio/source/drive/CdioSupport.h"
+#include "platform/mci/cdaudio/cdtext/CdioCdText.h"
+#include "platform/mci/cdaudio/cdtext/CdioLog.h"
 
 namespace cdaudio {
 namespace {

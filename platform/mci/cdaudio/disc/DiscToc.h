@@ -6,14 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/mci/cdaudio/base/PcmFormat.h"
 #include "platform/mci/cdaudio/disc/DiscText.h"
 
 namespace cdaudio {
-
-// One sector of audio: 588 stereo frames of 16-bit samples, 2352 bytes.
-inline constexpr std::int64_t kFramesPerSector = 588;
-inline constexpr int kBytesPerSector = 2352;
-inline constexpr int kSampleRate = 44100;
 
 struct TrackInfo {
     int number = 0;              // as written on the disc, 1..99

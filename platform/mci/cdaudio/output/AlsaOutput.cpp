@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mci/cdaudio/disc/DiscToc.h"
-#include "platform/mci/cdaudio/output/AudioOutput.h"
+#include "platform/mci/cdaudio/base/PcmFormat.h"
+#include "platform/mci/cdaudio/output/OutputBackends.h"
 
 namespace cdaudio {
 namespace {

@@ -58,10 +58,6 @@ public:
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 
-// The system's default output through ALSA.
-std::unique_ptr<AudioOutput> makeAlsaOutput();
-// A stream of the user's sound server; start() answers "no sound server: ..." without one.
-std::unique_ptr<AudioOutput> makePulseOutput();
 // The sound server when one answers, else ALSA's default output.
 std::unique_ptr<AudioOutput> makeSoundOutput();
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/mci/Threads.h"
-#include "platform/mci/cdaudio/disc/DiscToc.h"
-#include "platform/mci/cdaudio/output/AudioOutput.h"
+#include "platform/mci/cdaudio/base/PcmFormat.h"
+#include "platform/mci/cdaudio/output/OutputBackends.h"
 #include "platform/mci/cdaudio/output/PulseLibrary.h"
 
 namespace cdaudio {

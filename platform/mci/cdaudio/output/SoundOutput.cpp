@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "platform/mci/cdaudio/output/AudioOutput.h"
+#include "platform/mci/cdaudio/output/OutputBackends.h"
 
 namespace cdaudio {
 namespace {

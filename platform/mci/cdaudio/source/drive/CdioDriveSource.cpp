@@ -5,7 +5,8 @@
 #include <cdio/paranoia/paranoia.h>
 
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/cdaudio/source/drive/CdioSupport.h"
+#include "platform/mci/cdaudio/cdtext/CdioLog.h"
+#include "platform/mci/cdaudio/source/drive/CdioToc.h"
 #include "platform/mci/cdaudio/source/drive/DriveStatusProbe.h"
 
 namespace cdaudio {

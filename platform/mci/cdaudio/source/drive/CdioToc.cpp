@@ -1,16 +1,12 @@
-#include "platform/mci/cdaudio/source/drive/CdioSupport.h"
-
-#include <mutex>
+#include "platform/mci/cdaudio/source/drive/CdioToc.h"
 
 #include "platform/mci/MciErrors.h"
-#include "platform/mci/cdaudio/cdtext/CdText.h"
+#include "platform/mci/cdaudio/cdtext/CdioCdText.h"
 
 namespace cdaudio {
 namespace {
 
 constexpr lsn_t kSessionGapSectors = 11400;
-
-void dropMessage(cdio_log_level_t, const char*) {}
 
 std::int32_t pregapOf(CdIo_t* cdio, track_t track, lsn_t start) {
     const lsn_t pregap = cdio_get_track_pregap_lsn(cdio, track);
@@ -24,11 +20,6 @@ bool consistent(const DiscToc& toc) {
 }
 
 }  // namespace
-
-void quietCdioLog() {
-    static std::once_flag once;
-    std::call_once(once, [] { cdio_log_set_handler(dropMessage); });
-}
 
 DiscToc readCdioToc(CdIo_t* cdio, SourceError& error) {
     const track_t first = cdio_get_first_track_num(cdio);

@@ -1,18 +1,13 @@
 #pragma once
-// libcdio for the drive: a quiet library, a handle, and the table of contents it reads.
+// libcdio for the drive: a handle, and the table of contents it reads.
 
 #include <cdio/cdio.h>
-#include <cdio/logging.h>
 
 #include <memory>
 
 #include "platform/mci/cdaudio/source/DiscSource.h"
 
 namespace cdaudio {
-
-// Routes libcdio's log into nothing, once per process: its warnings would otherwise land on
-// the player's stderr, and every problem that matters reaches the caller as an error code.
-void quietCdioLog();
 
 struct CdioCloser {
     void operator()(CdIo_t* p) const { cdio_destroy(p); }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev
   libcdio-dev libcdio-paranoia-dev libcdio-utils libsndfile1-dev libfontconfig-dev libasound2-dev
-  libpulse-dev
+  libpulse-dev libdiscid-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox xdg-utils strace python3
   pulseaudio pulseaudio-utils libasound2-plugins

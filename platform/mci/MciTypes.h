@@ -73,6 +73,9 @@ enum class DevCapsItem : std::uint32_t {
 enum class InfoItem : std::uint32_t {
     Title = 1,
     Performer = 2,
+    // The disc's MusicBrainz disc ID (28 characters), computed from its table of contents as a
+    // pressed disc has it; disc only. Empty for a disc without audio.
+    DiscId = 3,
 };
 
 // Device modes as reported by StatusItem::Mode.

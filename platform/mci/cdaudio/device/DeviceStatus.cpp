@@ -3,6 +3,7 @@
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/MciPosition.h"
 #include "platform/mci/cdaudio/device/DiscTime.h"
+#include "platform/mci/cdaudio/disc/DiscId.h"
 
 namespace cdaudio {
 namespace {
@@ -123,12 +124,19 @@ mci::ErrorCode answerDevCaps(mci::Flags flags, mci::GetDevCapsParams& params) {
 mci::ErrorCode answerInfo(const EngineState& s, mci::Flags flags, mci::InfoParams& params) {
     params.returnText.clear();
     if ((flags & mci::flag::InfoItem) == 0) return mci::error::MissingParameter;
+    const bool perTrack = (flags & mci::flag::Track) != 0;
+    if (params.item == mci::InfoItem::DiscId) {
+        if (perTrack) return mci::error::BadParameter;
+        if (!hasDisc(s)) return mci::error::DeviceNotReady;
+        params.returnText = discIdOf(*s.toc);
+        return mci::error::None;
+    }
     if (params.item != mci::InfoItem::Title && params.item != mci::InfoItem::Performer)
         return mci::error::BadParameter;
     if (!hasDisc(s)) return mci::error::DeviceNotReady;
     const DiscText& text = s.toc->text;
     const TextFields* fields = &text.disc;
-    if ((flags & mci::flag::Track) != 0) {
+    if (perTrack) {
         const int number = static_cast<int>(params.track);
         if (s.toc->track(number) == nullptr) return mci::error::OutOfRange;
         fields = &text.track(number);

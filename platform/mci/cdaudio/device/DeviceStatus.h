@@ -14,7 +14,8 @@ mci::ErrorCode answerStatus(const EngineState& state, std::uint32_t timeFormat, 
 mci::ErrorCode answerDevCaps(mci::Flags flags, mci::GetDevCapsParams& params);
 
 // The disc's own text: its title or performer, or a track's with flag::Track. A disc that says
-// nothing answers empty text; a track the disc does not have is out of range.
+// nothing answers empty text; a track the disc does not have is out of range. The disc ID
+// (disc only) is computed from the table of contents, the same way for drives and images.
 mci::ErrorCode answerInfo(const EngineState& state, mci::Flags flags, mci::InfoParams& params);
 
 }  // namespace cdaudio

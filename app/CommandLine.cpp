@@ -23,6 +23,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 return {CommandLine::Action::ShowHelp, {}, {}};
             } else if (argument == "--version") {
                 return {CommandLine::Action::ShowVersion, {}, {}};
+            } else if (argument == "--offline") {
+                line.offline = true;
             } else {
                 return usageError("unknown option '" + std::string(argument) + "'");
             }
@@ -36,13 +38,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return "Usage: rizur-player [DRIVE-OR-IMAGE]\n"
+    return "Usage: rizur-player [--offline] [DRIVE-OR-IMAGE]\n"
            "Plays an audio CD in a small window.\n"
            "\n"
            "DRIVE-OR-IMAGE is a CD drive (such as /dev/sr0) or a disc image: a cue sheet, a\n"
            "cdrdao TOC file or an NRG image. Without it the player opens the default CD drive,\n"
            "and waits there for a disc when the drive is empty.\n"
            "\n"
+           "  --offline  name discs from the cache only: no request to the disc database\n"
            "  --help     print this help and end\n"
            "  --version  print the version and end\n"
            "  --         end of the options: a path that begins with '-' may follow\n";

@@ -1,6 +1,6 @@
 #pragma once
-// The player's command line: one optional drive or disc image, and the two options every
-// desktop program answers, --help and --version. "--" ends the options, so that a path that
+// The player's command line: one optional drive or disc image, --offline, and the two options
+// every desktop program answers, --help and --version. "--" ends the options, so that a path that
 // begins with "-" can still be named.
 
 #include <string>
@@ -8,8 +8,9 @@
 struct CommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, UsageError };
     Action action = Action::Run;
-    std::string element;  // the drive or image to open; empty for the default drive
-    std::string error;    // what is wrong, for UsageError
+    std::string element;   // the drive or image to open; empty for the default drive
+    std::string error;     // what is wrong, for UsageError
+    bool offline = false;  // --offline: titles from the cache only, no network request
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

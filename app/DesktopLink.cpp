@@ -7,6 +7,7 @@
 
 #include "platform/desktop/MprisService.h"
 #include "platform/ui/base/HandlerDispatch.h"
+#include "player/MakerAddress.h"
 #include "player/TForm1.h"
 
 namespace {
@@ -54,7 +55,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<desktop::MprisService> linkToDesktop(TForm1& form) {
+std::unique_ptr<desktop::MprisService> linkToDesktop(TForm1& form, bool offline) {
     const mci::DeviceId device = form.MediaPlayer1 ? form.MediaPlayer1->DeviceID() : 0;
-    return desktop::MprisService::start(device, std::make_unique<WindowControls>(form));
+    // The disc database asks every program to name itself and a way to reach its maker.
+    const QByteArray userAgent = "rizur-player/" + QCoreApplication::applicationVersion().toUtf8() +
+                                 " ( " + QByteArray(kMakerWebAddress) + " )";
+    return desktop::MprisService::start(
+        device, std::make_unique<WindowControls>(form),
+        titles::LookupSettings::fromEnvironment(offline, userAgent));
 }

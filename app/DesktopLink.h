@@ -11,4 +11,4 @@ class MprisService;
 }
 
 // Null when the session has no bus; the player then runs without.
-std::unique_ptr<desktop::MprisService> linkToDesktop(TForm1& form);
+std::unique_ptr<desktop::MprisService> linkToDesktop(TForm1& form, bool offline);

@@ -27,7 +27,7 @@ namespace {
 // Exit codes besides 0 (ended normally) and 1 (the start failed).
 constexpr int kUsageError = 2;
 
-int runPlayer(int argc, char** argv, const std::string& element) {
+int runPlayer(int argc, char** argv, const std::string& element, bool offline) {
     TApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(RIZUR_VERSION);
     registerComponentClasses();
@@ -47,7 +47,9 @@ int runPlayer(int argc, char** argv, const std::string& element) {
         return 1;
     }
     std::unique_ptr<desktop::MprisService> desktopControls;
-    const auto linkWindow = [&desktopControls] { desktopControls = linkToDesktop(*Form1); };
+    const auto linkWindow = [&desktopControls, offline] {
+        desktopControls = linkToDesktop(*Form1, offline);
+    };
     if (QWidget* window = Form1->widget())
         afterFirstPaint(*window, linkWindow);
     else
@@ -74,5 +76,5 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Run:
             break;
     }
-    return runPlayer(argc, argv, line.element);
+    return runPlayer(argc, argv, line.element, line.offline);
 }

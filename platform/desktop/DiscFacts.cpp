@@ -1,5 +1,7 @@
 #include "platform/desktop/DiscFacts.h"
 
+#include <QUrl>
+#include <algorithm>
 #include <optional>
 
 #include "platform/mci/Mci.h"
@@ -48,6 +50,27 @@ const TrackFacts* DiscFacts::track(int number) const {
     return &tracks[static_cast<std::size_t>(number) - 1];
 }
 
+namespace {
+
+void fillIfEmpty(std::string& field, const std::string& found) {
+    if (field.empty()) field = found;
+}
+
+}  // namespace
+
+void fillFrom(DiscFacts& facts, const titles::DiscTitles& found) {
+    fillIfEmpty(facts.title, found.album);
+    fillIfEmpty(facts.performer, found.albumArtist);
+    const std::size_t count = std::min(facts.tracks.size(), found.tracks.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        fillIfEmpty(facts.tracks[i].title, found.tracks[i].title);
+        fillIfEmpty(facts.tracks[i].performer, found.tracks[i].artist);
+    }
+    if (!found.coverFile.empty())
+        facts.artUrl =
+            QUrl::fromLocalFile(QString::fromStdString(found.coverFile)).toString().toStdString();
+}
+
 std::int64_t msfToMicroseconds(std::uint32_t msf) {
     const auto minutes = static_cast<std::int64_t>(msf & 0xff);
     const auto seconds = static_cast<std::int64_t>((msf >> 8) & 0xff);
@@ -66,6 +89,7 @@ DiscFacts readDiscFacts(mci::DeviceId device) {
     if (!count) return facts;
     facts.title = info(device, mci::InfoItem::Title, std::nullopt);
     facts.performer = info(device, mci::InfoItem::Performer, std::nullopt);
+    facts.discId = info(device, mci::InfoItem::DiscId, std::nullopt);
     for (std::uint32_t t = 1; t <= *count; ++t) {
         TrackFacts track;
         if (auto length = status(device, mci::StatusItem::Length, t))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/mci/MciTypes.h"
+#include "platform/titles/DiscTitles.h"
 
 namespace desktop {
 
@@ -20,6 +21,8 @@ struct TrackFacts {
 struct DiscFacts {
     std::string title;
     std::string performer;
+    std::string discId;              // the disc database's ID of the disc; empty when it has none
+    std::string artUrl;              // a file:// URL of the stored front cover, when there is one
     std::vector<TrackFacts> tracks;  // tracks[0] is track 1
 
     bool hasTracks() const { return !tracks.empty(); }
@@ -30,6 +33,10 @@ struct DiscFacts {
 // track/minute/second/frame format that the player sets. A disc the device cannot answer for
 // (none in the drive) gives no tracks.
 DiscFacts readDiscFacts(mci::DeviceId device);
+
+// Fills what the disc does not say of itself from the disc database's titles: the disc's own
+// text always stays first.
+void fillFrom(DiscFacts& facts, const titles::DiscTitles& found);
 
 // A length in minutes, seconds and frames (one byte each, from the low byte up) in microseconds.
 std::int64_t msfToMicroseconds(std::uint32_t msf);

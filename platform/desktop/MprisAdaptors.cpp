@@ -73,6 +73,8 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     if (!disc.performer.empty())
         out.insert(QStringLiteral("xesam:albumArtist"),
                    QStringList{QString::fromStdString(disc.performer)});
+    if (!disc.artUrl.empty())
+        out.insert(QStringLiteral("mpris:artUrl"), QString::fromStdString(disc.artUrl));
     return out;
 }
 

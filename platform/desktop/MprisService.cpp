@@ -30,15 +30,21 @@ bool sessionHasBus() {
 }  // namespace
 
 std::unique_ptr<MprisService> MprisService::start(mci::DeviceId device,
-                                                  std::unique_ptr<PlayerControls> controls) {
+                                                  std::unique_ptr<PlayerControls> controls,
+                                                  titles::LookupSettings naming) {
     if (!sessionHasBus() || !QDBusConnection::sessionBus().isConnected()) return nullptr;
-    std::unique_ptr<MprisService> service(new MprisService(device, std::move(controls)));
+    std::unique_ptr<MprisService> service(
+        new MprisService(device, std::move(controls), std::move(naming)));
     if (!service->registerOnBus()) return nullptr;
     return service;
 }
 
-MprisService::MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls> controls)
-    : controls_(std::move(controls)), now_(device), root_(std::make_unique<QObject>()) {
+MprisService::MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls> controls,
+                           titles::LookupSettings naming)
+    : controls_(std::move(controls)),
+      now_(device),
+      titles_(std::move(naming)),
+      root_(std::make_unique<QObject>()) {
     new MprisRootAdaptor(root_.get(), *controls_);
     player_ = new MprisPlayerAdaptor(root_.get(), now_, *controls_);
     now_.changed = [this](unsigned changes) { announce(changes); };
@@ -83,6 +89,17 @@ void MprisService::readFacts() {
     const std::optional<std::uint32_t> mode = readMode(device);
     mci::setTrafficListener(&now_);
     now_.storeDiscFacts(std::move(facts), mode);
+    lookUpTitles();
+}
+
+// Asked for every fresh read: the cache answers a disc seen before at once, and a look-up
+// still running for a disc taken out is dropped.
+void MprisService::lookUpTitles() {
+    const DiscFacts& facts = now_.facts();
+    const std::string discId = facts.discId;
+    titles_.lookUp(
+        discId, static_cast<int>(facts.tracks.size()),
+        [this, discId](const titles::DiscTitles& found) { now_.storeFoundTitles(discId, found); });
 }
 
 void MprisService::announce(unsigned changes) {

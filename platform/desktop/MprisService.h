@@ -9,6 +9,7 @@
 
 #include "platform/desktop/NowPlaying.h"
 #include "platform/desktop/PlayerControls.h"
+#include "platform/titles/TitleLookup.h"
 
 namespace desktop {
 
@@ -18,8 +19,10 @@ class MprisService {
 public:
     // Null when there is no session bus to be on. `device` is the player's open device (0 for
     // none); the service follows whatever device the player opens later.
+    // Titles that a disc does not carry are looked up as `naming` says.
     static std::unique_ptr<MprisService> start(mci::DeviceId device,
-                                               std::unique_ptr<PlayerControls> controls);
+                                               std::unique_ptr<PlayerControls> controls,
+                                               titles::LookupSettings naming);
     ~MprisService();
     MprisService(const MprisService&) = delete;
     MprisService& operator=(const MprisService&) = delete;
@@ -28,13 +31,16 @@ public:
     const QString& busName() const { return busName_; }
 
 private:
-    MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls> controls);
+    MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls> controls,
+                 titles::LookupSettings naming);
     bool registerOnBus();
     void readFacts();
+    void lookUpTitles();
     void announce(unsigned changes);
 
     std::unique_ptr<PlayerControls> controls_;
     NowPlaying now_;
+    titles::TitleLookup titles_;
     std::unique_ptr<QObject> root_;         // the object at /org/mpris/MediaPlayer2
     MprisPlayerAdaptor* player_ = nullptr;  // owned by root_
     QString busName_;

@@ -41,6 +41,12 @@ void NowPlaying::storeDiscFacts(DiscFacts facts, std::optional<std::uint32_t> mo
     tell(change::Track);
 }
 
+void NowPlaying::storeFoundTitles(const std::string& discId, const titles::DiscTitles& found) {
+    if (discId.empty() || discId != facts_.discId || !facts_.hasTracks()) return;
+    fillFrom(facts_, found);
+    tell(change::Track);
+}
+
 void NowPlaying::commandAnswered(mci::DeviceId device, mci::Command command, mci::Flags flags,
                                  const mci::ParamBlock& params, mci::ErrorCode answer) {
     using mci::Command;

@@ -41,6 +41,10 @@ public:
     // A fresh read of the disc's facts, with the mode the device gave alongside.
     void storeDiscFacts(DiscFacts facts, std::optional<std::uint32_t> mode);
 
+    // Titles found for the disc `discId`: used only while that disc is still the one shown, so
+    // an answer that comes after a disc change never names the new disc.
+    void storeFoundTitles(const std::string& discId, const titles::DiscTitles& found);
+
     void commandAnswered(mci::DeviceId device, mci::Command command, mci::Flags flags,
                          const mci::ParamBlock& params, mci::ErrorCode answer) override;
     void noticeDelivered(mci::DeviceId device, mci::NotifyCode code, mci::ErrorCode cause) override;

@@ -7,6 +7,10 @@ set -euo pipefail
 E2E_TMP=$(mktemp -d /tmp/rizur-e2e.XXXXXX)
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
+# No test reaches the real disc database: its servers are a closed port on this machine unless a
+# test starts a stand-in, and the cache is the test's own.
+export XDG_CACHE_HOME="$HOME/.cache"
+export RIZUR_MUSICBRAINZ_URL=http://127.0.0.1:9 RIZUR_COVERART_URL=http://127.0.0.1:9
 E2E_PIDS=()
 
 e2e_cleanup() {

@@ -1,0 +1,137 @@
+#include "platform/titles/ReleaseAnswer.h"
+
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QRegularExpression>
+
+namespace titles {
+namespace {
+
+// A release with more entries than any real one is not read through: the service pages its
+// answers well below this.
+constexpr qsizetype kMostReleases = 100;
+constexpr qsizetype kMostTracks = 99;
+
+std::string text(const QJsonObject& object, const char* key) {
+    return object.value(QLatin1String(key)).toString().toStdString();
+}
+
+bool mediumListsDisc(const QJsonObject& medium, const QString& discId) {
+    for (const QJsonValue disc : medium.value(QLatin1String("discs")).toArray())
+        if (disc.toObject().value(QLatin1String("id")).toString() == discId) return true;
+    return false;
+}
+
+// The medium of `release` that lists the disc, preferring one with `audioTracks` tracks.
+std::optional<QJsonObject> mediumFor(const QJsonObject& release, const QString& discId,
+                                     int audioTracks) {
+    std::optional<QJsonObject> found;
+    for (const QJsonValue value : release.value(QLatin1String("media")).toArray()) {
+        const QJsonObject medium = value.toObject();
+        if (!mediumListsDisc(medium, discId)) continue;
+        if (medium.value(QLatin1String("track-count")).toInt(-1) == audioTracks) return medium;
+        if (!found) found = medium;
+    }
+    return found;
+}
+
+int preference(const QJsonObject& release, const QJsonObject& medium, int audioTracks) {
+    int score = 0;
+    if (release.value(QLatin1String("status")).toString() == QLatin1String("Official")) score += 4;
+    if (medium.value(QLatin1String("format")).toString() == QLatin1String("CD")) score += 2;
+    if (medium.value(QLatin1String("track-count")).toInt(-1) == audioTracks) score += 1;
+    return score;
+}
+
+TrackTitles trackTitles(const QJsonObject& track) {
+    TrackTitles out;
+    out.title = text(track, "title");
+    if (out.title.empty())
+        out.title = text(track.value(QLatin1String("recording")).toObject(), "title");
+    QJsonArray credit = track.value(QLatin1String("artist-credit")).toArray();
+    if (credit.isEmpty())
+        credit = track.value(QLatin1String("recording"))
+                     .toObject()
+                     .value(QLatin1String("artist-credit"))
+                     .toArray();
+    out.artist = joinCredit(credit);
+    return out;
+}
+
+std::string albumTitle(const QJsonObject& release, const QJsonObject& medium) {
+    std::string album = text(release, "title");
+    const int position = medium.value(QLatin1String("position")).toInt(0);
+    if (!album.empty() && release.value(QLatin1String("media")).toArray().size() > 1 &&
+        position > 0)
+        album += " (disc " + std::to_string(position) + ")";
+    return album;
+}
+
+}  // namespace
+
+bool isReleaseId(const std::string& id) {
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    return form.match(QString::fromStdString(id)).hasMatch();
+}
+
+bool isDiscId(const std::string& id) {
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9._]{27}-$"));
+    return form.match(QString::fromStdString(id)).hasMatch();
+}
+
+std::string joinCredit(const QJsonArray& credit) {
+    std::string out;
+    for (const QJsonValue value : credit) {
+        const QJsonObject part = value.toObject();
+        std::string name = text(part, "name");
+        if (name.empty()) name = text(part.value(QLatin1String("artist")).toObject(), "name");
+        out += name + text(part, "joinphrase");
+    }
+    return out;
+}
+
+int chooseRelease(const QJsonArray& releases, const std::string& discId, int audioTracks) {
+    const QString id = QString::fromStdString(discId);
+    int best = -1;
+    int bestScore = -1;
+    const qsizetype count = std::min(releases.size(), kMostReleases);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QJsonObject release = releases.at(i).toObject();
+        const std::optional<QJsonObject> medium = mediumFor(release, id, audioTracks);
+        if (!medium) continue;
+        const int score = preference(release, *medium, audioTracks);
+        if (score > bestScore) {
+            best = static_cast<int>(i);
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+std::optional<DiscTitles> titlesFromAnswer(const QByteArray& json, const std::string& discId,
+                                           int audioTracks) {
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject()) return std::nullopt;
+    const QJsonArray releases = document.object().value(QLatin1String("releases")).toArray();
+    const int chosen = chooseRelease(releases, discId, audioTracks);
+    if (chosen < 0) return std::nullopt;
+    const QJsonObject release = releases.at(chosen).toObject();
+    const QJsonObject medium = *mediumFor(release, QString::fromStdString(discId), audioTracks);
+    const QJsonArray tracks = medium.value(QLatin1String("tracks")).toArray();
+    if (tracks.isEmpty()) return std::nullopt;
+    DiscTitles out;
+    out.album = albumTitle(release, medium);
+    out.albumArtist = joinCredit(release.value(QLatin1String("artist-credit")).toArray());
+    // The ID names a file and a path on the cover server: only an ID of the service's own form.
+    if (isReleaseId(text(release, "id"))) out.releaseId = text(release, "id");
+    out.hasFront = release.value(QLatin1String("cover-art-archive"))
+                       .toObject()
+                       .value(QLatin1String("front"))
+                       .toBool(false);
+    for (qsizetype i = 0; i < std::min(tracks.size(), kMostTracks); ++i)
+        out.tracks.push_back(trackTitles(tracks.at(i).toObject()));
+    return out;
+}
+
+}  // namespace titles

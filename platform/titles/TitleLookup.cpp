@@ -1,0 +1,191 @@
+#include "platform/titles/TitleLookup.h"
+
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/titles/ReleaseAnswer.h"
+
+namespace titles {
+namespace {
+
+constexpr int kGiveUpMs = 10'000;            // a request still unfinished by then is dropped
+constexpr qint64 kRequestSpacingMs = 1'000;  // the service allows one request a second
+constexpr int kLongestRetryWaitS = 10;       // a longer Retry-After is not waited for
+constexpr int kTriesOn503 = 3;
+constexpr int kMostRedirects = 5;
+constexpr qint64 kLargestAnswer = 1024 * 1024;
+constexpr qint64 kLargestCover = 5 * 1024 * 1024;
+
+QString fromEnvironment(const char* name, const QString& fallback) {
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? fallback : QString::fromUtf8(value);
+}
+
+// The wait that a busy server asks for, in seconds; only the plain number of seconds is read.
+int retryAfterSeconds(const QNetworkReply& reply) {
+    bool ok = false;
+    const int seconds = reply.rawHeader("Retry-After").trimmed().toInt(&ok);
+    return ok ? std::max(seconds, 1) : 1;
+}
+
+}  // namespace
+
+LookupSettings LookupSettings::fromEnvironment(bool offline, QByteArray userAgent) {
+    LookupSettings s;
+    s.offline = offline;
+    s.userAgent = std::move(userAgent);
+    s.serviceUrl = titles::fromEnvironment("RIZUR_MUSICBRAINZ_URL", s.serviceUrl);
+    s.coverUrl = titles::fromEnvironment("RIZUR_COVERART_URL", s.coverUrl);
+    s.cacheFolder = TitleCache::defaultFolder();
+    return s;
+}
+
+TitleLookup::TitleLookup(LookupSettings settings)
+    : settings_(std::move(settings)), cache_(settings_.cacheFolder) {
+    if (!settings_.offline) network_ = std::make_unique<QNetworkAccessManager>();
+}
+
+TitleLookup::~TitleLookup() {
+    dropPending();
+}
+
+void TitleLookup::dropPending() {
+    context_.reset();  // its timers and the connections to the reply go with it
+    if (reply_ != nullptr) {
+        reply_->abort();
+        reply_->deleteLater();
+        reply_ = nullptr;
+    }
+    done_ = nullptr;
+    titles_ = {};
+}
+
+void TitleLookup::lookUp(const std::string& discId, int audioTracks, Done done) {
+    dropPending();
+    if (!isDiscId(discId)) return;
+    context_ = std::make_unique<QObject>();
+    discId_ = discId;
+    audioTracks_ = audioTracks;
+    done_ = std::move(done);
+    // Read from the cache on the next pass of the loop, so that the answer never comes within
+    // the caller's own call.
+    QTimer::singleShot(0, context_.get(), [this] {
+        const TitleCache::Entry kept = cache_.lookUp(discId_);
+        if (kept.known == TitleCache::Known::Answer)
+            answerKnown(kept.answer);
+        else if (kept.known == TitleCache::Known::No && network_)
+            fetch(Fetching::Answer,
+                  QUrl(settings_.serviceUrl + QStringLiteral("/ws/2/discid/") +
+                       QString::fromStdString(discId_) +
+                       QStringLiteral("?inc=recordings+artist-credits&fmt=json")),
+                  kTriesOn503);
+    });
+}
+
+void TitleLookup::answerKnown(const QByteArray& answer) {
+    std::optional<DiscTitles> titles = titlesFromAnswer(answer, discId_, audioTracks_);
+    if (!titles) return;
+    titles_ = std::move(*titles);
+    deliver();
+    findCover();
+}
+
+void TitleLookup::findCover() {
+    if (!titles_.hasFront || titles_.releaseId.empty()) return;
+    const QString kept = cache_.cover(titles_.releaseId);
+    if (!kept.isEmpty()) {
+        titles_.coverFile = kept.toStdString();
+        deliver();
+    } else if (network_) {
+        fetch(Fetching::Cover,
+              QUrl(settings_.coverUrl + QStringLiteral("/release/") +
+                   QString::fromStdString(titles_.releaseId) + QStringLiteral("/front-500")),
+              1);
+    }
+}
+
+void TitleLookup::deliver() {
+    if (done_) done_(titles_);
+}
+
+// Waits until a second has passed since the last request started.
+void TitleLookup::fetch(Fetching what, const QUrl& url, int triesLeft) {
+    const qint64 waited = sinceLastRequest_.isValid() ? sinceLastRequest_.elapsed() : -1;
+    if (waited >= 0 && waited < kRequestSpacingMs) {
+        QTimer::singleShot(static_cast<int>(kRequestSpacingMs - waited), context_.get(),
+                           [this, what, url, triesLeft] { start(what, url, triesLeft); });
+        return;
+    }
+    start(what, url, triesLeft);
+}
+
+void TitleLookup::start(Fetching what, const QUrl& url, int triesLeft) {
+    sinceLastRequest_.start();
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, settings_.userAgent);
+    request.setRawHeader("Accept", what == Fetching::Answer ? "application/json" : "image/*");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMostRedirects);
+    request.setTransferTimeout(kGiveUpMs);
+    reply_ = network_->get(request);
+    QNetworkReply* reply = reply_;
+    const qint64 largest = what == Fetching::Answer ? kLargestAnswer : kLargestCover;
+    // The reply's own timer and size check go with it.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, largest](qint64 received, qint64 total) {
+                         if (received > largest || total > largest) reply->abort();
+                     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, context_.get(),
+        [this, reply, what, url, triesLeft] { finished(reply, what, url, triesLeft); });
+    QTimer::singleShot(kGiveUpMs, reply, [reply] { reply->abort(); });
+}
+
+void TitleLookup::finished(QNetworkReply* reply, Fetching what, const QUrl& url, int triesLeft) {
+    reply_ = nullptr;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 503 && triesLeft > 1) {
+        const int wait = retryAfterSeconds(*reply);
+        if (wait <= kLongestRetryWaitS)
+            QTimer::singleShot(wait * 1000, context_.get(),
+                               [this, what, url, triesLeft] { fetch(what, url, triesLeft - 1); });
+        return;
+    }
+    if (what == Fetching::Answer && status == 404) {
+        cache_.storeNotFound(discId_);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError || status != 200) return;
+    const QByteArray body = reply->read(what == Fetching::Answer ? kLargestAnswer : kLargestCover);
+    if (what == Fetching::Answer)
+        answerFetched(body);
+    else
+        coverFetched(body);
+}
+
+void TitleLookup::answerFetched(const QByteArray& body) {
+    std::optional<DiscTitles> titles = titlesFromAnswer(body, discId_, audioTracks_);
+    if (!titles) return;  // an answer of another shape is neither used nor kept
+    cache_.storeAnswer(discId_, body);
+    titles_ = std::move(*titles);
+    deliver();
+    findCover();
+}
+
+void TitleLookup::coverFetched(const QByteArray& body) {
+    // Only a picture that decodes is kept and shown.
+    if (QImage::fromData(body).isNull()) return;
+    const QString path = cache_.storeCover(titles_.releaseId, body);
+    if (path.isEmpty()) return;
+    titles_.coverFile = path.toStdString();
+    deliver();
+}
+
+}  // namespace titles

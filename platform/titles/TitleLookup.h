@@ -1,0 +1,78 @@
+#pragma once
+// Names a disc from the public disc database (MusicBrainz) and fetches its cover from the cover
+// archive, through the cache first. Everything runs on the GUI thread's event loop without ever
+// blocking it: requests are asynchronous, at most one is started a second, a busy answer (503)
+// is tried again after the wait it names (within a bound), and a request that has not finished
+// within 10 s is given up. Whatever goes wrong ends in no titles, never in wrong ones.
+//
+// GUI thread only.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/titles/DiscTitles.h"
+#include "platform/titles/TitleCache.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
+
+namespace titles {
+
+struct LookupSettings {
+    bool offline = false;  // no request at all: only what the cache holds
+    QByteArray userAgent;  // "program/version ( contact )", as the service asks
+    QString serviceUrl = QStringLiteral("https://musicbrainz.org");
+    QString coverUrl = QStringLiteral("https://coverartarchive.org");
+    QString cacheFolder;
+
+    // The defaults, with the servers replaced by RIZUR_MUSICBRAINZ_URL and RIZUR_COVERART_URL
+    // when those are set (mirrors, tests) and the cache folder from the environment.
+    static LookupSettings fromEnvironment(bool offline, QByteArray userAgent);
+};
+
+class TitleLookup {
+public:
+    using Done = std::function<void(const DiscTitles&)>;
+
+    explicit TitleLookup(LookupSettings settings);
+    ~TitleLookup();
+    TitleLookup(const TitleLookup&) = delete;
+    TitleLookup& operator=(const TitleLookup&) = delete;
+
+    // Looks the disc up and calls `done` later (never within this call) with its titles, and
+    // again once its cover is stored; not at all when nothing is known. A new call drops the
+    // one before: only the disc in the drive is of interest.
+    void lookUp(const std::string& discId, int audioTracks, Done done);
+
+private:
+    enum class Fetching { Answer, Cover };
+    void answerKnown(const QByteArray& answer);
+    void fetch(Fetching what, const QUrl& url, int triesLeft);
+    void start(Fetching what, const QUrl& url, int triesLeft);
+    void finished(QNetworkReply* reply, Fetching what, const QUrl& url, int triesLeft);
+    void answerFetched(const QByteArray& body);
+    void coverFetched(const QByteArray& body);
+    void findCover();
+    void deliver();
+    void dropPending();
+
+    LookupSettings settings_;
+    TitleCache cache_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<QObject> context_;  // owns the timers and connections of the pending look-up
+    QNetworkReply* reply_ = nullptr;
+    QElapsedTimer sinceLastRequest_;
+
+    std::string discId_;
+    int audioTracks_ = 0;
+    Done done_;
+    DiscTitles titles_;
+};
+
+}  // namespace titles

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Discs without text of their own named from a stand-in disc database on 127.0.0.1: titles,
+# credits, album and cover on a cue image and on the virtual drive, the same disc offline from
+# the cache, and answers that go wrong, each ending in no titles with a player that still
+# answers and quits at once.
+source "$(dirname "$0")/lib.sh"
+start_drive_test "$@"
+
+CTL=(playerctl --player=rizur_player)
+meta() { "${CTL[@]}" metadata "$1" 2>/dev/null || true; }
+
+# wait_for WHAT EXPECTED SECONDS COMMAND...: waits for COMMAND to print EXPECTED.
+wait_for() {
+    local what=$1 want=$2 seconds=$3 got
+    shift 3
+    for _ in $(seq $((seconds * 10))); do
+        got=$("$@" 2>/dev/null || true)
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "$what: '$got', expected '$want'"
+}
+
+# Quits over the bus and expects the player gone within a second.
+quit_at_once() {
+    local started=$(date +%s%N)
+    dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.rizur_player \
+        /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Quit >/dev/null
+    wait_exit "$PLAYER_PID" 5
+    local took=$((($(date +%s%N) - started) / 1000000))
+    [ "$E2E_RC" = 0 ] || fail "$1: exit code $E2E_RC"
+    [ "$took" -le 1000 ] || fail "$1: Quit took $took ms"
+}
+
+# A copy of the demo disc that carries no text of its own.
+PLAIN="$E2E_TMP/plain"
+mkdir -p "$PLAIN"
+grep -v -E '^ *(TITLE|PERFORMER)' "$DISC/demo.cue" >"$PLAIN/plain.cue"
+ln -s "$(realpath "$DISC/demo.bin")" "$PLAIN/demo.bin"
+ID=$(python3 "$E2E_TOOLS/discid.py" "$PLAIN/plain.cue" "$DISC/demo.bin")
+
+SERVER="$E2E_TMP/server"
+mkdir -p "$SERVER"
+cp "$(dirname "$0")/titles-answer.json" "$SERVER/answer.json"
+python3 -c 'import struct, zlib, sys
+row = b"\0" + b"\xff\x80\x00" * 2
+chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
+    + chunk(b"IDAT", zlib.compress(row * 2)) + chunk(b"IEND", b""))' >"$SERVER/cover"
+python3 "$E2E_TOOLS/discdb.py" "$SERVER" &
+E2E_PIDS+=($!)
+for _ in $(seq 50); do [ -s "$SERVER/port" ] && break; sleep 0.1; done
+[ -s "$SERVER/port" ] || fail "the stand-in server did not start"
+export RIZUR_MUSICBRAINZ_URL="http://127.0.0.1:$(cat "$SERVER/port")"
+export RIZUR_COVERART_URL="$RIZUR_MUSICBRAINZ_URL"
+start_session_bus
+
+# --- A cue image: titles, credits, album, cover; NEXT brings the next title.
+start_player "$PLAIN/plain.cue"
+wait_for "title of track 1" "First Light" 8 meta xesam:title
+[ "$(meta xesam:artist)" = "Ann & Bo" ] || fail "artist of track 1: $(meta xesam:artist)"
+[ "$(meta xesam:album)" = "Stand-in Album (disc 2)" ] || fail "album: $(meta xesam:album)"
+[ "$(meta xesam:albumArtist)" = "The Stand-in Band" ] || fail "album artist: $(meta xesam:albumArtist)"
+wait_for "cover" "file://$XDG_CACHE_HOME/rizur-player/covers/0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d.img" \
+    8 meta mpris:artUrl
+cmp -s "$SERVER/cover" "$XDG_CACHE_HOME/rizur-player/covers/0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d.img" ||
+    fail "the stored cover differs from the served one"
+"${CTL[@]}" next
+wait_for "title after next" "Second Wind" 3 meta xesam:title
+[ "$(meta xesam:artist)" = "The Stand-in Band" ] || fail "artist of track 2: $(meta xesam:artist)"
+grep -q "^/ws/2/discid/$ID?inc=recordings+artist-credits&fmt=json	rizur-player/1.0.0.0 ( https://" \
+    "$SERVER/requests.log" || fail "no lookup of $ID with the player's name: $(cat "$SERVER/requests.log")"
+quit_at_once "the image"
+echo "ok: an image without text is named ($ID), with credits, album, cover and NEXT's title"
+
+# --- The same disc offline: named from the cache, with no request at all.
+requests=$(wc -l <"$SERVER/requests.log")
+start_player --offline "$PLAIN/plain.cue"
+wait_for "title offline" "First Light" 5 meta xesam:title
+wait_for "cover offline" "file://$XDG_CACHE_HOME/rizur-player/covers/0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d.img" \
+    3 meta mpris:artUrl
+quit_at_once "offline"
+[ "$(wc -l <"$SERVER/requests.log")" = "$requests" ] || fail "--offline made a request"
+echo "ok: offline the disc is named from the cache, and nothing is sent"
+
+# --- The same disc in the virtual drive (the data track a session later): the same ID.
+: >"$SERVER/requests.log"
+export XDG_CACHE_HOME="$E2E_TMP/cache-drive"
+start_player_on_drive
+vdrive_set "disc $PLAIN/plain.cue"
+wait_for "title on the drive" "First Light" 10 meta xesam:title
+grep -q "^/ws/2/discid/$ID?" "$SERVER/requests.log" || fail "the drive's ID differs: $(cat "$SERVER/requests.log")"
+quit_at_once "the drive"
+echo "ok: the drive's disc has the image's ID and is named"
+
+# --- Answers that go wrong: no titles, a player that answers, and Quit at once. Each case
+# starts with an empty cache.
+fault() {
+    local name=$1 mode=$2 wait=$3
+    export XDG_CACHE_HOME="$E2E_TMP/cache-$name"
+    echo "$mode" >"$SERVER/mode"
+    start_player "$PLAIN/plain.cue"
+    wait_for "$name: track number" 1 5 meta xesam:trackNumber
+    sleep "$wait"
+    [ -z "$(meta xesam:title)" ] || fail "$name: titled '$(meta xesam:title)'"
+    [ "$("${CTL[@]}" status 2>/dev/null)" = Stopped ] || fail "$name: the player does not answer"
+    window_exists "$FAILURE_BOX" && fail "$name: a message box came up"
+    quit_at_once "$name"
+    echo "ok: $name: no titles, no box, quits at once"
+}
+fault not-found 404 1
+[ -e "$E2E_TMP/cache-not-found/rizur-player/discs/$ID.notfound" ] || fail "the 'not found' was not kept"
+fault server-error 500 1
+fault busy-for-an-hour 503-long 2
+fault redirect-loop redirect-loop 2
+fault body-over-a-mebibyte huge 2
+fault never-answers hang 2  # and Quit while the request hangs
+printf '{"releases": [' >"$SERVER/answer.json"
+fault malformed-json ok 1
+echo '{"releases": {"id": 5}, "media": "none"}' >"$SERVER/answer.json"
+fault wrong-shape ok 1
+python3 -c 'import json; print(json.dumps({"releases": [{"title": "R%d" % i, "media": [{"discs": [{"id": "other"}], "tracks": [{"title": 5}]}]} for i in range(1000)]}))' \
+    >"$SERVER/answer.json"
+fault thousand-releases ok 1
+sed 's/"title": "First Light"/"title": 17/' "$(dirname "$0")/titles-answer.json" |
+    python3 -c 'import json, sys; a = json.load(sys.stdin); a["releases"][1]["media"][1]["tracks"] = []; print(json.dumps(a))' \
+        >"$SERVER/answer.json"
+fault medium-without-tracks ok 1
+
+# A busy server that names a short wait is asked again and answers.
+cp "$(dirname "$0")/titles-answer.json" "$SERVER/answer.json"
+echo 503 >"$SERVER/mode"
+export XDG_CACHE_HOME="$E2E_TMP/cache-busy"
+start_player "$PLAIN/plain.cue"
+wait_for "title after a busy answer" "First Light" 8 meta xesam:title
+quit_at_once "busy once"
+echo "ok: a busy answer with Retry-After is asked again after the wait"
+
+# A cover that is no picture: titles, but no cover.
+echo ok >"$SERVER/mode"
+echo "not a picture" >"$SERVER/cover"
+export XDG_CACHE_HOME="$E2E_TMP/cache-bad-cover"
+start_player "$PLAIN/plain.cue"
+wait_for "title with a bad cover" "First Light" 8 meta xesam:title
+sleep 2
+[ -z "$(meta mpris:artUrl)" ] || fail "a cover that is no picture was shown: $(meta mpris:artUrl)"
+quit_at_once "bad cover"
+echo "ok: a cover that is no picture is refused, the titles stay"

@@ -8,7 +8,8 @@ seconds=${1:-30}
 cmake --preset fuzz >/dev/null
 # target:corpus folder
 fuzzers=(layout_fuzzer:tests/fuzz/corpus/layout cuesheet_fuzzer:tests/cdaudio/cuesheet-corpus
-         nrg_fuzzer:tests/cdaudio/nrg-corpus tocfile_fuzzer:tests/cdaudio/tocfile-corpus)
+         nrg_fuzzer:tests/cdaudio/nrg-corpus tocfile_fuzzer:tests/cdaudio/tocfile-corpus
+         answer_fuzzer:tests/titles/answer-corpus)
 targets=("${fuzzers[@]%%:*}")
 cmake --build --preset fuzz --target "${targets[@]}" rizur_mci rizur_cdaudio
 mkdir -p build-fuzz/findings

@@ -18,6 +18,7 @@ struct Row {
     Action action;
     std::string element;
     std::string error;
+    bool offline = false;
 };
 
 const Row kRows[] = {
@@ -28,6 +29,8 @@ const Row kRows[] = {
     {"HelpBeforeAnImage", {"--help", "album.cue"}, Action::ShowHelp, "", ""},
     {"HelpAfterAnImage", {"album.cue", "--help"}, Action::ShowHelp, "", ""},
     {"Version", {"--version"}, Action::ShowVersion, "", ""},
+    {"OfflineWithAnImage", {"--offline", "album.cue"}, Action::Run, "album.cue", "", true},
+    {"OfflineAfterTheEndIsAPath", {"--", "--offline"}, Action::Run, "--offline", ""},
     {"DashedPathAfterTheEnd", {"--", "-album.cue"}, Action::Run, "-album.cue", ""},
     {"HelpAfterTheEndIsAPath", {"--", "--help"}, Action::Run, "--help", ""},
     {"DashedPathWithAFolder", {"./-album.cue"}, Action::Run, "./-album.cue", ""},
@@ -55,13 +58,14 @@ TEST_P(CommandLineTest, IsReadAsTheUserMeantIt) {
     EXPECT_EQ(line.action, row.action);
     EXPECT_EQ(line.element, row.element);
     EXPECT_EQ(line.error, row.error);
+    EXPECT_EQ(line.offline, row.offline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, ::testing::ValuesIn(kRows), RowName{});
 
 TEST(CommandLineUsage, NamesTheArgumentAndWhatHappensWithoutIt) {
     const std::string text = usageText();
-    EXPECT_EQ(text.rfind("Usage: rizur-player [DRIVE-OR-IMAGE]\n", 0), 0u);
+    EXPECT_EQ(text.rfind("Usage: rizur-player [--offline] [DRIVE-OR-IMAGE]\n", 0), 0u);
     EXPECT_NE(text.find("Without it the player opens the default CD drive"), std::string::npos);
 }
 

@@ -89,6 +89,42 @@ TEST_F(MprisPlayer, ADiscWithoutTextHasNoTitlesAndNoDiscHasNoTrack) {
     EXPECT_EQ(player.playbackStatus(), "Stopped");
 }
 
+// Titles found in the disc database fill only what the disc does not say, and only for the
+// disc they were found for.
+TEST_F(MprisPlayer, FoundTitlesFillWhatTheDiscLacksAndOnlyForThatDisc) {
+    titles::DiscTitles found;
+    found.album = "Found Album";
+    found.albumArtist = "Found Band";
+    found.tracks = {{"Found One", "Ann & Bo"}, {"Found Two", "Cy"}};
+    found.coverFile = "/cache/rizur-player/covers/x.img";
+
+    DiscFacts facts = textlessDisc();
+    facts.discId = "AAAAAAAAAAAAAAAAAAAAAAAAAAA-";
+    facts.title = "Own Album";
+    facts.tracks[1].title = "Own Song";
+    disc(facts, mci::mode::Stop, 1);
+    now.storeFoundTitles("BBBBBBBBBBBBBBBBBBBBBBBBBBB-", found);  // another disc's answer
+    EXPECT_FALSE(player.metadata().contains("xesam:title"));
+
+    now.storeFoundTitles(facts.discId, found);
+    QVariantMap meta = player.metadata();
+    EXPECT_EQ(meta.value("xesam:title").toString(), "Found One");
+    EXPECT_EQ(meta.value("xesam:artist").toStringList(), QStringList{"Ann & Bo"});
+    EXPECT_EQ(meta.value("xesam:album").toString(), "Own Album");
+    EXPECT_EQ(meta.value("xesam:albumArtist").toStringList(), QStringList{"Found Band"});
+    EXPECT_EQ(meta.value("mpris:artUrl").toString(), "file:///cache/rizur-player/covers/x.img");
+
+    disc(now.facts(), mci::mode::Stop, 2);
+    EXPECT_EQ(player.metadata().value("xesam:title").toString(), "Own Song");
+    EXPECT_EQ(player.metadata().value("xesam:artist").toStringList(), QStringList{"Cy"});
+
+    // A disc without an ID takes no titles.
+    DiscFacts anonymous = textlessDisc();
+    disc(anonymous, mci::mode::Stop, 1);
+    now.storeFoundTitles("", found);
+    EXPECT_FALSE(player.metadata().contains("xesam:title"));
+}
+
 TEST_F(MprisPlayer, EachRequestRunsTheWindowsControlForTheState) {
     struct Case {
         std::uint32_t mode;

@@ -129,6 +129,8 @@ void TitleLookup::start(Fetching what, const QUrl& url, int triesLeft) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, settings_.userAgent);
     request.setRawHeader("Accept", what == Fetching::Answer ? "application/json" : "image/*");
+    // Fixed, so that the user's locale is not sent along: the answers do not depend on it.
+    request.setRawHeader("Accept-Language", "en");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMostRedirects);

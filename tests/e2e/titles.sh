@@ -93,6 +93,29 @@ grep -q "^/ws/2/discid/$ID?" "$SERVER/requests.log" || fail "the drive's ID diff
 quit_at_once "the drive"
 echo "ok: the drive's disc has the image's ID and is named"
 
+# --- A disc swapped while its answer is on the way: the answer never names the new disc.
+echo slow >"$SERVER/mode"  # answers after 3 s
+echo "$ID" >"$SERVER/only"
+sed 's/00:34:30/00:33:30/' "$PLAIN/plain.cue" >"$PLAIN/other.cue"
+OTHER=$(python3 "$E2E_TOOLS/discid.py" "$PLAIN/other.cue" "$DISC/demo.bin")
+export XDG_CACHE_HOME="$E2E_TMP/cache-swap"
+: >"$SERVER/requests.log"
+start_player_on_drive
+vdrive_set "disc $PLAIN/plain.cue"
+for _ in $(seq 50); do grep -q "^/ws/2/discid/$ID?" "$SERVER/requests.log" && break; sleep 0.1; done
+vdrive_set "disc $PLAIN/plain.cue" "tray open"
+sleep 1
+vdrive_set "disc $PLAIN/other.cue"
+for _ in $(seq 80); do grep -q "^/ws/2/discid/$OTHER?" "$SERVER/requests.log" && break; sleep 0.1; done
+grep -q "^/ws/2/discid/$OTHER?" "$SERVER/requests.log" || fail "the swapped-in disc was not looked up"
+wait_for "track number of the swapped-in disc" 1 5 meta xesam:trackNumber
+sleep 4  # past the old disc's slow answer
+[ -z "$(meta xesam:title)" ] || fail "the old disc's answer named the new disc: $(meta xesam:title)"
+quit_at_once "swap"
+rm "$SERVER/only"
+echo ok >"$SERVER/mode"
+echo "ok: a disc swapped during its look-up is not named by the old disc's answer"
+
 # --- Answers that go wrong: no titles, a player that answers, and Quit at once. Each case
 # starts with an empty cache.
 fault() {
@@ -100,7 +123,7 @@ fault() {
     export XDG_CACHE_HOME="$E2E_TMP/cache-$name"
     echo "$mode" >"$SERVER/mode"
     start_player "$PLAIN/plain.cue"
-    wait_for "$name: track number" 1 5 meta xesam:trackNumber
+    wait_for "$name: track number" 1 10 meta xesam:trackNumber
     sleep "$wait"
     [ -z "$(meta xesam:title)" ] || fail "$name: titled '$(meta xesam:title)'"
     [ "$("${CTL[@]}" status 2>/dev/null)" = Stopped ] || fail "$name: the player does not answer"

@@ -8,6 +8,7 @@ FOLDER on every request:
   mode         how the lookup answers: ok, 404, 500, 503 (Retry-After: 1, then ok), 503-long
                (Retry-After: 3600), redirect-loop, hang, huge, slow (ok after 3 s)
   cover        the cover's bytes, reached through a redirect as the archive does
+  only         when present, the one disc ID the database knows: any other is not found
 """
 import http.server
 import os
@@ -52,6 +53,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def lookup(self):
         disc_id = self.path[len("/ws/2/discid/"):].split("?")[0]
         mode = read("mode", b"ok").decode().strip()
+        only = read("only").decode().strip()
+        if only and disc_id != only:
+            return self.send(404, b'{"error": "Not Found"}')
         if mode == "503":
             # Busy once, then answers.
             if not os.path.exists(os.path.join(FOLDER, "busy-once")):

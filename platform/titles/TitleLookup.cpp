@@ -19,7 +19,7 @@ constexpr int kLongestRetryWaitS = 10;       // a longer Retry-After is not wait
 constexpr int kTriesOn503 = 3;
 constexpr int kMostRedirects = 5;
 constexpr qint64 kLargestAnswer = 1024 * 1024;
-constexpr qint64 kLargestCover = 5 * 1024 * 1024;
+constexpr qint64 kLargestCover = 5'000'000;  // 5 MB
 
 QString fromEnvironment(const char* name, const QString& fallback) {
     const QByteArray value = qgetenv(name);

@@ -42,11 +42,16 @@ ID=$(python3 "$E2E_TOOLS/discid.py" "$PLAIN/plain.cue" "$DISC/demo.bin")
 SERVER="$E2E_TMP/server"
 mkdir -p "$SERVER"
 cp "$(dirname "$0")/titles-answer.json" "$SERVER/answer.json"
-python3 -c 'import struct, zlib, sys
-row = b"\0" + b"\xff\x80\x00" * 2
+# png SIDE: a square PNG picture of SIDE pixels, its rows stored uncompressed.
+png() {
+    python3 -c 'import os, struct, sys, zlib
+side = int(sys.argv[1])
+rows = b"".join(b"\0" + os.urandom(3 * side) for _ in range(side))
 chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
-sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
-    + chunk(b"IDAT", zlib.compress(row * 2)) + chunk(b"IEND", b""))' >"$SERVER/cover"
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+    + chunk(b"IDAT", zlib.compress(rows, 0)) + chunk(b"IEND", b""))' "$1"
+}
+png 2 >"$SERVER/cover"
 python3 "$E2E_TOOLS/discdb.py" "$SERVER" &
 E2E_PIDS+=($!)
 for _ in $(seq 50); do [ -s "$SERVER/port" ] && break; sleep 0.1; done
@@ -159,13 +164,17 @@ wait_for "title after a busy answer" "First Light" 8 meta xesam:title
 quit_at_once "busy once"
 echo "ok: a busy answer with Retry-After is asked again after the wait"
 
-# A cover that is no picture: titles, but no cover.
+# A cover that is no picture, and a picture over 5 MB: titles, but no cover.
 echo ok >"$SERVER/mode"
-echo "not a picture" >"$SERVER/cover"
-export XDG_CACHE_HOME="$E2E_TMP/cache-bad-cover"
-start_player "$PLAIN/plain.cue"
-wait_for "title with a bad cover" "First Light" 8 meta xesam:title
-sleep 2
-[ -z "$(meta mpris:artUrl)" ] || fail "a cover that is no picture was shown: $(meta mpris:artUrl)"
-quit_at_once "bad cover"
-echo "ok: a cover that is no picture is refused, the titles stay"
+echo "not a picture" >"$SERVER/cover.none"
+png 1400 >"$SERVER/cover.huge"  # 5.9 million bytes of pixels
+for cover in none huge; do
+    mv "$SERVER/cover.$cover" "$SERVER/cover"
+    export XDG_CACHE_HOME="$E2E_TMP/cache-cover-$cover"
+    start_player "$PLAIN/plain.cue"
+    wait_for "title with the cover '$cover'" "First Light" 8 meta xesam:title
+    sleep 2
+    [ -z "$(meta mpris:artUrl)" ] || fail "the cover '$cover' was shown: $(meta mpris:artUrl)"
+    quit_at_once "cover $cover"
+done
+echo "ok: a cover that is no picture or is over 5 MB is refused, the titles stay"

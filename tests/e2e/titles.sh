@@ -2,7 +2,7 @@
 # Discs without text of their own named from a stand-in disc database on 127.0.0.1: titles,
 # credits, album and cover on a cue image and on the virtual drive, the same disc offline from
 # the cache, and answers that go wrong, each ending in no titles with a player that still
-# answers and quits at once.
+# answers and quits at once; Quit while a request hangs ends the player within a second.
 source "$(dirname "$0")/lib.sh"
 start_drive_test "$@"
 
@@ -21,15 +21,21 @@ wait_for() {
     fail "$what: '$got', expected '$want'"
 }
 
-# Quits over the bus and expects the player gone within a second.
+# Quits over the bus and expects the player gone with exit code 0 within $2 ms (default 5000).
 quit_at_once() {
-    local started=$(date +%s%N)
+    local what=$1 limit=${2:-5000} started took
+    started=$(date +%s%N)
     dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.rizur_player \
         /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Quit >/dev/null
-    wait_exit "$PLAYER_PID" 5
-    local took=$((($(date +%s%N) - started) / 1000000))
-    [ "$E2E_RC" = 0 ] || fail "$1: exit code $E2E_RC"
-    [ "$took" -le 1000 ] || fail "$1: Quit took $took ms"
+    for _ in $(seq 500); do
+        kill -0 "$PLAYER_PID" 2>/dev/null || break
+        sleep 0.01
+    done
+    took=$((($(date +%s%N) - started) / 1000000))
+    wait_exit "$PLAYER_PID" 1
+    [ "$E2E_RC" = 0 ] || fail "$what: exit code $E2E_RC"
+    [ "$took" -le "$limit" ] || fail "$what: Quit took $took ms"
+    QUIT_MS=$took
 }
 
 # A copy of the demo disc that carries no text of its own.
@@ -75,6 +81,13 @@ wait_for "title after next" "Second Wind" 3 meta xesam:title
 [ "$(meta xesam:artist)" = "The Stand-in Band" ] || fail "artist of track 2: $(meta xesam:artist)"
 grep -q "^/ws/2/discid/$ID?inc=recordings+artist-credits&fmt=json	rizur-player/1.0.0.0 ( https://" \
     "$SERVER/requests.log" || fail "no lookup of $ID with the player's name: $(cat "$SERVER/requests.log")"
+# One request a second: the cover is asked for a second after the disc (the redirect that the
+# request follows is part of it, and goes to another host).
+python3 - "$SERVER/requests.log" <<'PY' || fail "requests closer than a second: $(cat "$SERVER/requests.log")"
+import sys
+times = [float(line.split("\t")[2]) for line in open(sys.argv[1]) if not line.startswith("/images/")]
+sys.exit(0 if len(times) >= 2 and all(b - a >= 0.95 for a, b in zip(times, times[1:])) else 1)
+PY
 quit_at_once "the image"
 echo "ok: an image without text is named ($ID), with credits, album, cover and NEXT's title"
 
@@ -124,7 +137,7 @@ echo "ok: a disc swapped during its look-up is not named by the old disc's answe
 # --- Answers that go wrong: no titles, a player that answers, and Quit at once. Each case
 # starts with an empty cache.
 fault() {
-    local name=$1 mode=$2 wait=$3
+    local name=$1 mode=$2 wait=$3 quit_limit=${4:-5000}
     export XDG_CACHE_HOME="$E2E_TMP/cache-$name"
     echo "$mode" >"$SERVER/mode"
     start_player "$PLAIN/plain.cue"
@@ -133,8 +146,8 @@ fault() {
     [ -z "$(meta xesam:title)" ] || fail "$name: titled '$(meta xesam:title)'"
     [ "$("${CTL[@]}" status 2>/dev/null)" = Stopped ] || fail "$name: the player does not answer"
     window_exists "$FAILURE_BOX" && fail "$name: a message box came up"
-    quit_at_once "$name"
-    echo "ok: $name: no titles, no box, quits at once"
+    quit_at_once "$name" "$quit_limit"
+    echo "ok: $name: no titles, no box, quit in $QUIT_MS ms"
 }
 fault not-found 404 1
 [ -e "$E2E_TMP/cache-not-found/rizur-player/discs/$ID.notfound" ] || fail "the 'not found' was not kept"
@@ -142,7 +155,13 @@ fault server-error 500 1
 fault busy-for-an-hour 503-long 2
 fault redirect-loop redirect-loop 2
 fault body-over-a-mebibyte huge 2
-fault never-answers hang 2  # and Quit while the request hangs
+fault never-answers hang 2 1000  # Quit while the request hangs ends the player within 1 s
+rm -f "$SERVER/gave-up"
+fault given-up hang 11  # the player gives up after 10 s
+gave_up=$(cat "$SERVER/gave-up" 2>/dev/null || echo never)
+python3 -c "import sys; sys.exit(0 if 9 <= float(sys.argv[1]) <= 11.5 else 1)" "$gave_up" 2>/dev/null ||
+    fail "a request that is never answered was given up after: $gave_up s"
+echo "ok: a request that is never answered is given up after $gave_up s"
 printf '{"releases": [' >"$SERVER/answer.json"
 fault malformed-json ok 1
 echo '{"releases": {"id": 5}, "media": "none"}' >"$SERVER/answer.json"

@@ -2,16 +2,19 @@
 """A stand-in for the disc database and the cover archive on 127.0.0.1, for tests.
 
 Usage: discdb.py FOLDER. Writes the port it listens on to FOLDER/port and one line per request
-("PATH<TAB>USER-AGENT") to FOLDER/requests.log. What it answers is read afresh from files in
+("PATH<TAB>USER-AGENT<TAB>SECONDS", the time it came) to FOLDER/requests.log. What it answers is read afresh from files in
 FOLDER on every request:
   answer.json  the lookup's answer; "{DISCID}" in it stands for the disc ID asked about
   mode         how the lookup answers: ok, 404, 500, 503 (Retry-After: 1, then ok), 503-long
-               (Retry-After: 3600), redirect-loop, hang, huge, slow (ok after 3 s)
+               (Retry-After: 3600), redirect-loop, hang (never answers; how long the client
+               waited before it closed the connection goes to FOLDER/gave-up), huge, slow (ok
+               after 3 s)
   cover        the cover's bytes, reached through a redirect as the archive does
   only         when present, the one disc ID the database knows: any other is not found
 """
 import http.server
 import os
+import socket
 import sys
 import time
 
@@ -40,7 +43,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         with open(os.path.join(FOLDER, "requests.log"), "a") as log:
-            log.write(f"{self.path}\t{self.headers.get('User-Agent', '')}\n")
+            log.write(f"{self.path}\t{self.headers.get('User-Agent', '')}\t{time.time():.3f}\n")
         if self.path.startswith("/ws/2/discid/"):
             self.lookup()
         elif self.path.startswith("/release/"):
@@ -49,6 +52,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, read("cover"), [("Content-Type", "image/png")])
         else:
             self.send(404)
+
+    # Answers nothing for up to 30 s, and notes when the client hangs up.
+    def hang(self):
+        started = time.time()
+        self.connection.settimeout(0.1)
+        while time.time() - started < 30:
+            try:
+                if self.connection.recv(1, socket.MSG_PEEK) == b"":
+                    break
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+        with open(os.path.join(FOLDER, "gave-up"), "w") as f:
+            f.write(f"{time.time() - started:.1f}\n")
 
     def lookup(self):
         disc_id = self.path[len("/ws/2/discid/"):].split("?")[0]
@@ -69,8 +87,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == "redirect-loop":
             return self.send(302, headers=[("Location", self.path)])
         if mode == "hang":
-            time.sleep(30)
-            return
+            return self.hang()
         if mode == "huge":
             return self.send(200, b'{"releases": [' + b" " * (2 * 1024 * 1024) + b"]}")
         if mode == "slow":

@@ -4,7 +4,7 @@
 // Beside the ALSA backend (which reaches the same server through ALSA's plugin) because of
 // what playing costs: the plugin adds a writer thread, and every period costs it and the
 // library's thread several wake-ups. Here the server's request is answered in place: one thread,
-// woken about once a second while playing.
+// woken about every two seconds while playing.
 
 #include <pulse/pulseaudio.h>
 #include <sys/eventfd.h>
@@ -49,7 +49,7 @@ const PulseLibrary& pulse() {
     return *loadPulseLibrary(ignored);
 }
 
-class PulseOutput final : public AudioOutput {
+class PulseOutput final : public ServerOutput {
 public:
     PulseOutput() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
     ~PulseOutput() override {
@@ -59,6 +59,7 @@ public:
 
     std::string start(Render render, Failure onFailure) override;
     void stop() override;
+    bool foundNoServer() const override { return foundNoServer_; }
     std::int64_t latencyFrames() const override EXCLUDES(reportMutex_);
     void wake() override {
         const std::uint64_t one = 1;
@@ -68,6 +69,10 @@ public:
 
 private:
     std::string connect();
+    std::string noServer(const std::string& why) {
+        foundNoServer_ = true;
+        return "no sound server: " + why;
+    }
     std::string openStream();
     void fill(std::size_t bytes);
     void fillWritable();
@@ -83,6 +88,7 @@ private:
     static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
 
     const int wakeFd_;
+    bool foundNoServer_ = false;  // set by start(), on the control thread
     Render render_;
     Failure onFailure_;
     pa_threaded_mainloop* loop_ = nullptr;
@@ -112,8 +118,9 @@ private:
 std::string PulseOutput::start(Render render, Failure onFailure) {
     render_ = std::move(render);
     onFailure_ = std::move(onFailure);
+    foundNoServer_ = false;
     if (wakeFd_ < 0) return "no event descriptor for the sound output";
-    if (std::string problem; !loadPulseLibrary(problem)) return "no sound server: " + problem;
+    if (std::string problem; !loadPulseLibrary(problem)) return noServer(problem);
     loop_ = pulse().pa_threaded_mainloop_new();
     if (loop_ == nullptr || pulse().pa_threaded_mainloop_start(loop_) < 0) {
         stop();
@@ -132,17 +139,15 @@ std::string PulseOutput::start(Render render, Failure onFailure) {
 // With the loop's lock held: waits until the server answers or refuses.
 std::string PulseOutput::connect() {
     context_ = pulse().pa_context_new(pulse().pa_threaded_mainloop_get_api(loop_), "Rizur Player");
-    if (context_ == nullptr) return "no sound server: out of memory";
+    if (context_ == nullptr) return noServer("out of memory");
     pulse().pa_context_set_state_callback(context_, onContextState, this);
     if (pulse().pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return std::string("no sound server: ") +
-               pulse().pa_strerror(pulse().pa_context_errno(context_));
+        return noServer(pulse().pa_strerror(pulse().pa_context_errno(context_)));
     while (true) {
         const pa_context_state_t state = pulse().pa_context_get_state(context_);
         if (state == PA_CONTEXT_READY) return {};
         if (!PA_CONTEXT_IS_GOOD(state))
-            return std::string("no sound server: ") +
-                   pulse().pa_strerror(pulse().pa_context_errno(context_));
+            return noServer(pulse().pa_strerror(pulse().pa_context_errno(context_)));
         pulse().pa_threaded_mainloop_wait(loop_);
     }
 }
@@ -362,7 +367,7 @@ void PulseOutput::fillWritable() {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> makePulseOutput() {
+std::unique_ptr<ServerOutput> makePulseOutput() {
     return std::make_unique<PulseOutput>();
 }
 

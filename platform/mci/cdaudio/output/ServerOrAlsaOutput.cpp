@@ -13,7 +13,7 @@ public:
     std::string start(Render render, Failure onFailure) override {
         active_ = server_.get();
         std::string problem = server_->start(render, onFailure);
-        if (problem.empty() || !problem.starts_with(kNoServer)) return problem;
+        if (problem.empty() || !server_->foundNoServer()) return problem;
         active_ = alsa_.get();
         return alsa_->start(std::move(render), std::move(onFailure));
     }
@@ -22,8 +22,7 @@ public:
     void wake() override { active_.load()->wake(); }
 
 private:
-    static constexpr std::string_view kNoServer = "no sound server";
-    std::unique_ptr<AudioOutput> server_ = makePulseOutput();
+    std::unique_ptr<ServerOutput> server_ = makePulseOutput();
     std::unique_ptr<AudioOutput> alsa_ = makeAlsaOutput();
     std::atomic<AudioOutput*> active_{server_.get()};
 };

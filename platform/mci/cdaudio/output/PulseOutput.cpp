@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -60,6 +61,12 @@ public:
     std::string start(Render render, Failure onFailure) override;
     void stop() override;
     bool foundNoServer() const override { return foundNoServer_; }
+    bool setVolume(double volume) override {
+        volume_ = volume;
+        volumeChanged_ = true;
+        wake();
+        return true;
+    }
     std::int64_t latencyFrames() const override EXCLUDES(reportMutex_);
     void wake() override {
         const std::uint64_t one = 1;
@@ -77,6 +84,8 @@ private:
     void fill(std::size_t bytes);
     void fillWritable();
     void fail(const char* what, int error);
+    pa_cvolume streamVolume() const;
+    void applyVolume();
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
@@ -89,6 +98,9 @@ private:
 
     const int wakeFd_;
     bool foundNoServer_ = false;  // set by start(), on the control thread
+    // The stream's loudness, handed to the loop's thread through a wake.
+    std::atomic<double> volume_{1.0};
+    std::atomic<bool> volumeChanged_{false};
     Render render_;
     Failure onFailure_;
     pa_threaded_mainloop* loop_ = nullptr;
@@ -166,7 +178,9 @@ std::string PulseOutput::openStream() {
     attr.prebuf = kStartFrames * kBytesPerFrame;
     attr.minreq = kRequestFrames * kBytesPerFrame;
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    if (pulse().pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr,
+    volumeChanged_ = false;
+    const pa_cvolume volume = streamVolume();
+    if (pulse().pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, &volume,
                                            nullptr) < 0)
         return std::string("the sound server refused a stream: ") +
                pulse().pa_strerror(pulse().pa_context_errno(context_));
@@ -348,7 +362,25 @@ void PulseOutput::onWritable(pa_stream*, std::size_t bytes, void* self) {
 void PulseOutput::onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
     std::uint64_t count = 0;
     [[maybe_unused]] auto n = ::read(fd, &count, sizeof count);
-    static_cast<PulseOutput*>(self)->fillWritable();
+    auto* out = static_cast<PulseOutput*>(self);
+    out->applyVolume();
+    out->fillWritable();
+}
+
+pa_cvolume PulseOutput::streamVolume() const {
+    pa_cvolume volume{};
+    volume.channels = 2;
+    volume.values[0] = volume.values[1] = pulse().pa_sw_volume_from_linear(volume_.load());
+    return volume;
+}
+
+// On the loop's thread, with its lock held.
+void PulseOutput::applyVolume() {
+    if (!volumeChanged_.exchange(false) || stream_ == nullptr) return;
+    const pa_cvolume volume = streamVolume();
+    pa_operation* op = pulse().pa_context_set_sink_input_volume(
+        context_, pulse().pa_stream_get_index(stream_), &volume, nullptr, nullptr);
+    if (op != nullptr) pulse().pa_operation_unref(op);
 }
 
 void PulseOutput::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,

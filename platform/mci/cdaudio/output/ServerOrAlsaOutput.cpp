@@ -20,6 +20,11 @@ public:
     void stop() override { active_.load()->stop(); }
     std::int64_t latencyFrames() const override { return active_.load()->latencyFrames(); }
     void wake() override { active_.load()->wake(); }
+    // The server's stream keeps the loudness for its next start even while ALSA plays.
+    bool setVolume(double volume) override {
+        server_->setVolume(volume);
+        return active_.load() == server_.get();
+    }
 
 private:
     std::unique_ptr<ServerOutput> server_ = makePulseOutput();

@@ -149,16 +149,6 @@ const RefusedCase kRefused[] = {
      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:30\n"
      " TRACK 02 AUDIO\n  INDEX 01 00:00:10\n",
      "line 5: INDEX 01 lies before the INDEX above it in a.bin"},
-    // One file cannot be both sound samples and raw sectors.
-    {"SameFileAsWaveAndAsBinary",
-     "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
-     "FILE a.wav BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:30\n",
-     "line 4: a.wav is named both as WAVE and as BINARY"},
-    {"FileNamedAgainAfterAnother",
-     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
-     " TRACK 02 AUDIO\n  INDEX 01 00:00:00\nFILE a.bin BINARY\n TRACK 03 AUDIO\n"
-     "  INDEX 01 00:00:40\n",
-     "line 7: a.bin is named again after another file"},
     {"FileThatNoTrackStartsIn",
      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n",
      "no INDEX in b.bin"},

@@ -238,6 +238,38 @@ const LayoutCase kLayouts[] = {
          all.insert(all.end(), rest.begin(), rest.end());
          return all;
      }},
+    // Any mode word but AUDIO is a data track: never played, the rest of the sheet is.
+    {"DataTrackOfAnUnknownModeIsSkipped",
+     [](DiscImageFixture& f) {
+         auto bin = f.writeBin("disc.bin", 150, 15);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n"
+                     " TRACK 03 UNREADABLE\n  INDEX 01 00:01:25\n");
+         return sectorsOf(bin, 0, 100);
+     }},
+    // Each FILE line plays its file from the beginning, also a file named before.
+    {"SameWaveFileNamedForEachTrack",
+     [](DiscImageFixture& f) {
+         auto a = sectorsOf(f.writeWave("a.wav", 30, 16), 0, 30);
+         f.writeText("disc.cue",
+                     "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE a.wav WAVE\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n");
+         a.insert(a.end(), a.begin(), a.end());
+         return a;
+     }},
+    {"FileNamedAgainAfterAnother",
+     [](DiscImageFixture& f) {
+         auto a = f.writeBin("a.bin", 60, 17);
+         auto all = sectorsOf(a, 0, 60);
+         for (auto more : {sectorsOf(f.writeBin("b.bin", 60, 18), 0, 60), sectorsOf(a, 40, 60)})
+             all.insert(all.end(), more.begin(), more.end());
+         f.writeText("disc.cue",
+                     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
+                     " TRACK 02 AUDIO\n  INDEX 01 00:00:00\nFILE a.bin BINARY\n TRACK 03 AUDIO\n"
+                     "  INDEX 01 00:00:40\n");
+         return all;
+     }},
     // The pregaps come from the end of the file before: the disc is the files end to end.
     {"GapsAtTheEndOfThePreviousBinaryFile",
      [](DiscImageFixture& f) {

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/source/image/RegularFile.h"
@@ -22,7 +24,8 @@ constexpr std::size_t kMaxSheetBytes = 1 << 20;
 
 class CueSheetSource final : public DiscSource {
 public:
-    std::vector<std::unique_ptr<ImageFile>> files;
+    std::vector<std::unique_ptr<ImageFile>> opened;  // each file once
+    std::vector<ImageFile*> files;                   // per FILE line of the sheet
     std::vector<CueSegment> segments;
     DiscToc toc;
 
@@ -108,16 +111,21 @@ std::string readSheet(const fs::path& sheet, std::string& problem) {
 
 OpenedSource openFilesAndLayOut(const fs::path& sheetPath, const CueSheet& sheet) {
     auto source = std::make_unique<CueSheetSource>();
-    std::vector<ImageFile*> files;
+    // A file that several FILE lines name is opened once; each line keeps its own place in it.
+    std::map<std::pair<fs::path, std::string>, ImageFile*> byPath;
     for (const CueFile& named : sheet.files) {
-        std::string problem;
-        auto file =
-            openNamedFile(resolve(sheetPath.parent_path(), named.name), named.type, problem);
-        if (!file) return failure(mci::error::BadImage, problem);
-        files.push_back(file.get());
-        source->files.push_back(std::move(file));
+        const fs::path path = resolve(sheetPath.parent_path(), named.name);
+        ImageFile*& file = byPath[{path, named.type}];
+        if (file == nullptr) {
+            std::string problem;
+            auto fresh = openNamedFile(path, named.type, problem);
+            if (!fresh) return failure(mci::error::BadImage, problem);
+            file = fresh.get();
+            source->opened.push_back(std::move(fresh));
+        }
+        source->files.push_back(file);
     }
-    CueLayout layout = layOutCueSheet(sheet, files);
+    CueLayout layout = layOutCueSheet(sheet, source->files);
     if (!layout.problem.empty()) return failure(mci::error::BadImage, layout.problem);
     if (!layout.toc.hasAudio()) return failure(mci::error::NoAudioTracks, {});
     source->segments = std::move(layout.segments);

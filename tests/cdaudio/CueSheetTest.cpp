@@ -93,9 +93,25 @@ std::string lowerKeywords(std::string text) {
     return text;
 }
 
+// The sheet as UTF-16 with its byte-order mark; `title` (UTF-16 already) replaces "Plain".
+std::string asUtf16(const std::string& ascii, const std::u16string& title, bool bigEndian) {
+    std::u16string units = u"\uFEFF";
+    const auto at = ascii.find("Plain");
+    for (char c : ascii.substr(0, at)) units += static_cast<char16_t>(c);
+    units += title;
+    for (char c : ascii.substr(at + 5)) units += static_cast<char16_t>(c);
+    std::string bytes;
+    for (char16_t u : units) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xff);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 struct VariantCase {
     const char* name;
     std::function<std::string(std::string)> rewrite;
+    const char* title = nullptr;  // the disc's title as read, when the row checks it
 };
 
 const VariantCase kVariants[] = {
@@ -115,6 +131,14 @@ const VariantCase kVariants[] = {
          return replaceAll(s, "TITLE \"Plain\"", "TITLE Caf\xE9 \xC0 la Cr\xE8me");
      }},
     {"UnquotedFileName", [](std::string s) { return replaceAll(s, "\"disc.bin\"", "disc.bin"); }},
+    // Windows tools save UTF-16; the title holds a letter beyond the 16-bit range.
+    {"Utf16LittleEndian", [](std::string s) { return asUtf16(s, u"Ñandú 𝄞", false); },
+     "Ñandú 𝄞"},
+    {"Utf16BigEndian", [](std::string s) { return asUtf16(s, u"日本語", true); }, "日本語"},
+    {"DosEndOfFileByte", [](std::string s) { return s + "\x1A"; }, "Plain"},
+    {"NulInARemark",
+     [](std::string s) { return replaceAll(s, "\"plain\"", std::string("\"pl\0ain\"", 8)); },
+     "Plain"},
 };
 
 class SheetVariants : public ::testing::TestWithParam<VariantCase> {};
@@ -132,6 +156,12 @@ TEST_P(SheetVariants, ReadAsTheirPlainTwinAndSilently) {
     ASSERT_EQ(variant.error.code, 0u) << variant.error.detail;
     EXPECT_EQ(tracksOf(plain), (std::vector<Track>{{1, 0, 0, 40}, {2, 40, 50, 100}}));
     EXPECT_EQ(tracksOf(variant), tracksOf(plain));
+    if (GetParam().title) {
+        EXPECT_EQ(variant.toc.text.disc.title, GetParam().title);
+    }
+    std::vector<std::uint8_t> heard(100 * kSectorBytes);
+    ASSERT_EQ(variant.source->readAudio(0, 100, heard.data()), ReadStatus::Ok);
+    EXPECT_TRUE(heard == patternBytes(100, 1)) << "the sound differs from disc.bin's";
 }
 
 INSTANTIATE_TEST_SUITE_P(CueSheets, SheetVariants, ::testing::ValuesIn(kVariants), RowName{});

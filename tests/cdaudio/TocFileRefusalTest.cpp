@@ -85,7 +85,13 @@ const BadCase kBadCases[] = {
     {"EmptyTrack", toc("TRACK AUDIO\nTRACK AUDIO\nFILE \"a.bin\" 0\n"),
      "line 2: track 1 holds no data"},
     {"NoTracks", toc(""), "the TOC file lists no tracks"},
-    {"NotText", toc(std::string("TRACK AUDIO\0", 12)), "not a text file"},
+    {"NotText", toc(std::string("TRACK AUDIO\0", 12)), "line 2: not a text file"},
+    {"NulInAFileName", toc(std::string("TRACK AUDIO\nFILE \"a.bin\0x\" 0\n", 29)),
+     "line 3: not a text file"},
+    {"OctalNulInAFileName", toc("TRACK AUDIO\nFILE \"a.bin\\000x\" 0\n"),
+     "line 3: a file name with a NUL byte"},
+    {"OddUtf16", [](DiscImageFixture& f) { f.writeText("disc.toc", "\xFF\xFE" "C\0D"); },
+     "broken UTF-16"},
     {"MoreThan99Tracks",
      [](DiscImageFixture& f) {
          std::string body;

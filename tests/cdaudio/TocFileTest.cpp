@@ -35,6 +35,13 @@ Bytes zeros(std::size_t bytes) {
     return Bytes(bytes, 0);
 }
 
+// ASCII text as UTF-16 with a byte-order mark, as Windows tools save it.
+std::string asUtf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 struct ValidCase {
     const char* name;
     // Writes the image; answers what it must read as from LSN 0 to the end of the last track.
@@ -132,6 +139,28 @@ const ValidCase kValidCases[] = {
                      "\xEF\xBB\xBF"
                      "CD_DA\r\nTRACK AUDIO\r\nFILE \"" +
                          f.path("elsewhere/a.bin").string() + "\" 0\r\n");
+         return a;
+     },
+     {{1, true, 0, 0, 6}}},
+    {"Utf16BigEndian",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 6, 10);
+         f.writeText("disc.toc", asUtf16("CD_DA\r\nTRACK AUDIO\r\nFILE \"a.bin\" 0\r\n", true));
+         return a;
+     },
+     {{1, true, 0, 0, 6}}},
+    {"Utf16LittleEndianWithDosEndOfFile",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 6, 11);
+         f.writeText("disc.toc", asUtf16("TRACK AUDIO\nFILE \"a.bin\" 0\n\x1A", false));
+         return a;
+     },
+     {{1, true, 0, 0, 6}}},
+    {"NulInACommentAndDosEndOfFile",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 6, 12);
+         f.writeText("disc.toc",
+                     std::string("// saved by\0a tool\nTRACK AUDIO\nFILE \"a.bin\" 0\n\x1A", 47));
          return a;
      },
      {{1, true, 0, 0, 6}}},

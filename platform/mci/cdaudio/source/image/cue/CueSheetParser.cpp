@@ -105,13 +105,16 @@ private:
 };
 
 std::string Parser::line(std::string_view text) {
-    if (!isPlainLine(text)) return "not plain text";
     text = trimBlanks(text);
     if (text.empty()) return {};
     const auto end = std::min(text.find_first_of(" \t"), text.size());
     const std::string word = upperCase(text.substr(0, end));
     const std::string_view rest = trimBlanks(text.substr(end));
     const auto known = keywords().find(word);
+    // A skipped line may hold anything (rippers leave NUL bytes in remarks); a line that is
+    // read must be text.
+    if (known != keywords().end() && known->second == Keyword::Text) return {};
+    if (!isPlainLine(text)) return "not plain text";
     if (known == keywords().end()) return "unknown keyword " + quoteWord(word);
     const bool inTrack = !sheet.tracks.empty();
     const bool anywhere = known->second == Keyword::Text || known->second == Keyword::Title ||

@@ -11,6 +11,7 @@
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/source/image/RegularFile.h"
+#include "platform/mci/cdaudio/source/image/SheetText.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheet.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheetLayout.h"
 
@@ -144,12 +145,11 @@ OpenedSource openCueSheet(const fs::path& sheet) {
 
 OpenedSource openCueSheetText(const std::string& text, const fs::path& sheetPath) {
     const std::string where = sheetPath.string() + ": ";
-    // Sheets saved by some editors start with a byte-order mark.
-    std::string_view body = text;
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    const std::optional<std::string> body = sheetTextAsUtf8(text);
+    if (!body) return failure(mci::error::BadImage, where + "broken UTF-16 (an odd count of bytes)");
+    if (body->find_first_not_of(" \t\r\n") == std::string::npos)
         return failure(mci::error::BadImage, where + "the cue sheet is empty");
-    const CueSheet sheet = parseCueSheet(body);
+    const CueSheet sheet = parseCueSheet(*body);
     if (!sheet.problem.empty()) return failure(mci::error::BadImage, where + sheet.problem);
     OpenedSource opened = openFilesAndLayOut(sheetPath, sheet);
     if (opened.error.code == mci::error::NoAudioTracks)

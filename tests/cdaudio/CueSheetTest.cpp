@@ -199,7 +199,17 @@ const RefusedCase kRefused[] = {
     {"PregapBeyondTheEndOfThePreviousFile",
      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
      "  INDEX 00 00:01:00\nFILE b.bin BINARY\n  INDEX 01 00:00:00\n",
-     "track 1: a.bin is empty or shorter than the sheet says"},
+     "track 2: INDEX 00 lies past the end of a.bin"},
+    {"Index01PastTheEndOfTheFile",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+     "  INDEX 01 00:00:59\n TRACK 03 AUDIO\n  INDEX 01 00:01:00\n",
+     "track 3: INDEX 01 lies past the end of a.bin"},
+    // The name as the sheet writes it, also when it has no last component.
+    {"RootFolderAsFile", "FILE \"/\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+     ": /: not a regular file"},
+    {"MissingFileInAFolder",
+     "FILE \"sub\\gone.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+     ": sub/gone.bin: No such file or directory"},
     {"DataTrackInASoundFile", "FILE a.wav WAVE\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n",
      "track 1: a data track in the sound file a.wav"},
     {"ControlCharacter", "FILE a.bin BINARY\n TRACK 01 AUDIO\x01\n  INDEX 01 00:00:00\n",

@@ -63,6 +63,20 @@ std::vector<std::uint8_t> DiscImageFixture::writeWave(const std::string& name, i
     return bytes;
 }
 
+std::string waveWithChunks(const std::vector<std::uint8_t>& pcm, int extraChunks) {
+    auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xff);
+        return out;
+    };
+    std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) +
+                       le(44100 * 4, 4) + le(4, 2) + le(16, 2);
+    for (int i = 0; i < extraChunks; ++i) body += "junk" + le(3, 4) + "abc" + '\0';
+    body += "data" + le(static_cast<std::uint32_t>(pcm.size()), 4);
+    body.append(pcm.begin(), pcm.end());
+    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
 void DiscImageFixture::writeText(const std::string& name, const std::string& text) {
     std::ofstream(path(name), std::ios::binary) << text;
 }

@@ -50,6 +50,10 @@ private:
 // The pattern: bytes that depend on the seed and on their position.
 std::vector<std::uint8_t> patternBytes(int sectors, std::uint32_t seed);
 
+// A WAVE file of CD-quality `pcm` written by hand: its format, then `extraChunks` chunks of
+// three bytes (padded to four, as the format wants), then the sound.
+std::string waveWithChunks(const std::vector<std::uint8_t>& pcm, int extraChunks);
+
 // Little-endian sample bytes as the samples they hold.
 std::vector<std::int16_t> toSamples(const std::uint8_t* bytes, std::size_t count);
 

@@ -111,6 +111,19 @@ const BadCase kBadCases[] = {
          toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
      },
      "line 3: a.wav: not 44.1 kHz 16-bit stereo"},
+    {"WaveWithoutSound",
+     [](DiscImageFixture& f) {
+         const std::string wave = waveWithChunks(patternBytes(1, 1), 70);
+         f.writeText("a.wav", wave.substr(0, wave.size() - kSectorBytes - 8));
+         toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
+     },
+     "line 3: a.wav: the WAVE file holds no sound"},
+    {"WaveSoundBeyondTheHeaderCap",
+     [](DiscImageFixture& f) {
+         f.writeText("a.wav", waveWithChunks(patternBytes(1, 1), 140000));
+         toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
+     },
+     "line 3: a.wav: no sound in the WAVE file's first 1 MiB of headers"},
     {"OnlyDataTracks", toc("TRACK MODE1\nDATAFILE \"a.bin\"\n"), "disc.toc",
      mci::error::NoAudioTracks},
 };

@@ -164,6 +164,15 @@ const ValidCase kValidCases[] = {
          return a;
      },
      {{1, true, 0, 0, 6}}},
+    // Tags and other chunks before the sound, far more than most files have.
+    {"WaveFileWithManyChunks",
+     [](DiscImageFixture& f) {
+         const Bytes pcm = patternBytes(4, 13);
+         f.writeText("w.wav", waveWithChunks(pcm, 500));
+         f.writeText("disc.toc", "TRACK AUDIO\nFILE \"w.wav\" 0\n");
+         return pcm;
+     },
+     {{1, true, 0, 0, 4}}},
     {"SubChannelDataIsSkipped",
      [](DiscImageFixture& f) {
          const Bytes audio = patternBytes(5, 9);

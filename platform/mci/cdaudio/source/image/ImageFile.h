@@ -24,7 +24,8 @@ public:
     virtual bool readAudio(std::int64_t offset, int count, std::uint8_t* out) = 0;
 };
 
-// Opens a file of raw sectors; on failure returns null and says why in `problem`.
+// Opens a file of raw sectors; on failure returns null and says why in `problem` (without the
+// file's name, which the caller gives as its sheet wrote it).
 std::unique_ptr<ImageFile> openBinaryImageFile(const std::filesystem::path& path,
                                                std::string& problem);
 

@@ -30,7 +30,7 @@ private:
 };
 
 // Opens `path` if it is a regular file (a FIFO, device or folder is refused at once); on
-// failure returns null and says why in `problem`, naming the file by its last component.
+// failure returns null and says why in `problem` (without the file's name).
 std::unique_ptr<RawFile> openRawFile(const std::filesystem::path& path, std::string& problem);
 
 }  // namespace cdaudio

@@ -55,10 +55,9 @@ private:
 
 std::unique_ptr<ImageFile> openWaveImageFile(const std::filesystem::path& path,
                                              std::string& problem) {
-    const std::string name = path.filename().string();
     const SndfileLibrary* sndfile = loadSndfileLibrary(problem);
     if (sndfile == nullptr) {
-        problem = name + ": sound files cannot be read: " + problem;
+        problem = "sound files cannot be read: " + problem;
         return nullptr;
     }
     const RegularFile opened = openRegularFile(path, problem);
@@ -66,7 +65,7 @@ std::unique_ptr<ImageFile> openWaveImageFile(const std::filesystem::path& path,
     SF_INFO info{};
     SNDFILE* file = sndfile->openDescriptor(opened.fd, SFM_READ, &info, SF_FALSE);
     if (file == nullptr) {
-        problem = name + ": " + sndfile->errorText(nullptr);
+        problem = sndfile->errorText(nullptr);
         ::close(opened.fd);
         return nullptr;
     }
@@ -74,7 +73,7 @@ std::unique_ptr<ImageFile> openWaveImageFile(const std::filesystem::path& path,
         (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) {
         sndfile->close(file);
         ::close(opened.fd);
-        problem = name + ": not 44.1 kHz 16-bit stereo PCM";
+        problem = "not 44.1 kHz 16-bit stereo PCM";
         return nullptr;
     }
     return std::make_unique<WaveImageFile>(*sndfile, file, opened.fd, info.frames);

@@ -82,7 +82,7 @@ std::unique_ptr<ImageFile> openNamedFile(const fs::path& path, const std::string
                                          std::string& problem) {
     if (type == "BINARY") return openBinaryImageFile(path, problem);
     if (type == "WAVE") return openWaveImageFile(path, problem);
-    problem = path.filename().string() + ": files of type " + type + " are not supported";
+    problem = "files of type " + type + " are not supported";
     return nullptr;
 }
 
@@ -90,10 +90,7 @@ std::unique_ptr<ImageFile> openNamedFile(const fs::path& path, const std::string
 // than the cap.
 std::string readSheet(const fs::path& sheet, std::string& problem) {
     const RegularFile file = openRegularFile(sheet, problem);
-    if (file.fd < 0) {
-        problem = "the cue sheet cannot be read (" + problem + ")";
-        return {};
-    }
+    if (file.fd < 0) return {};
     std::string text(kMaxSheetBytes + 1, '\0');
     std::size_t got = 0;
     while (got < text.size()) {
@@ -120,7 +117,7 @@ OpenedSource openFilesAndLayOut(const fs::path& sheetPath, const CueSheet& sheet
         if (file == nullptr) {
             std::string problem;
             auto fresh = openNamedFile(path, named.type, problem);
-            if (!fresh) return failure(mci::error::BadImage, problem);
+            if (!fresh) return failure(mci::error::BadImage, named.name + ": " + problem);
             file = fresh.get();
             source->opened.push_back(std::move(fresh));
         }

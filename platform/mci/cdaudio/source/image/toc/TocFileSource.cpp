@@ -23,7 +23,7 @@ OpenedSource failure(const std::filesystem::path& toc, const std::string& proble
 OpenedSource openTocFile(const std::filesystem::path& toc) {
     std::string problem;
     const auto file = openRawFile(toc, problem);
-    if (!file) return {nullptr, {}, {mci::error::BadImage, problem}};
+    if (!file) return failure(toc, problem);
     if (file->size() > kMaxTocBytes)
         return failure(toc,
                        "too large for a TOC file (" + std::to_string(file->size()) + " bytes)");

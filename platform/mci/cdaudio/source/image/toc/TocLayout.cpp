@@ -122,12 +122,12 @@ bool Layout::openData(const TocItem& item, FileData& data) {
     const fs::path path = name.is_absolute() ? name : folder_ / name;
     std::string problem;
     auto file = openRawFile(path, problem);
-    if (!file) return fail(item.line, problem);
+    if (!file) return fail(item.line, item.name + ": " + problem);
     data = {static_cast<int>(image_.files.size()), 0, file->size()};
     WavePcm pcm;
     if (isWaveName(item.name)) {
         if (!findWavePcm(*file, pcm, problem))
-            return fail(item.line, path.filename().string() + ": " + problem);
+            return fail(item.line, item.name + ": " + problem);
         data.base = pcm.offset;
         data.bytes = pcm.bytes;
     }

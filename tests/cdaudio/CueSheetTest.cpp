@@ -2,6 +2,7 @@
 // are not files. Nothing of any of it may reach stderr: the player's output is for the user.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -132,8 +133,7 @@ const VariantCase kVariants[] = {
      }},
     {"UnquotedFileName", [](std::string s) { return replaceAll(s, "\"disc.bin\"", "disc.bin"); }},
     // Windows tools save UTF-16; the title holds a letter beyond the 16-bit range.
-    {"Utf16LittleEndian", [](std::string s) { return asUtf16(s, u"Ñandú 𝄞", false); },
-     "Ñandú 𝄞"},
+    {"Utf16LittleEndian", [](std::string s) { return asUtf16(s, u"Ñandú 𝄞", false); }, "Ñandú 𝄞"},
     {"Utf16BigEndian", [](std::string s) { return asUtf16(s, u"日本語", true); }, "日本語"},
     {"DosEndOfFileByte", [](std::string s) { return s + "\x1A"; }, "Plain"},
     {"NulInARemark",
@@ -172,7 +172,8 @@ struct RefusedCase {
     const char* detail;  // must appear in the error detail
 };
 
-// Every sheet here is read against a.bin (60 sectors), b.bin (60) and a.wav (60).
+// Every sheet here is read against a.bin (60 sectors), b.bin (60), a.wav (60) and b.flac (60
+// at 48 kHz).
 const RefusedCase kRefused[] = {
     // Played, track 2 would repeat what track 1 has just played.
     {"Index01BeforeThePreviousTracksInTheSameFile",
@@ -214,6 +215,9 @@ const RefusedCase kRefused[] = {
      "track 1: a data track in the sound file a.wav"},
     {"ControlCharacter", "FILE a.bin BINARY\n TRACK 01 AUDIO\x01\n  INDEX 01 00:00:00\n",
      "line 2: not plain text"},
+    // Refused rather than played as raw samples: a container that is not CD-quality PCM.
+    {"FlacOf48kHzAsBinary", "FILE b.flac BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+     ": b.flac: not 44.1 kHz 16-bit stereo PCM"},
     {"UnknownFileType", "FILE a.bin FLAC\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
      "line 1: unknown file type FLAC"},
     {"SecondPregapInOneTrack",
@@ -229,6 +233,7 @@ TEST_P(RefusedSheets, AreRefusedWithAPlainReasonAndSilently) {
     images.writeBin("a.bin", 60, 1);
     images.writeBin("b.bin", 60, 2);
     images.writeWave("a.wav", 60, 3);
+    images.writeSound("b.flac", 60, 4, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000);
     images.writeText("disc.cue", GetParam().sheet);
     StderrCapture err;
     const OpenedSource opened = openDiscSource(images.path("disc.cue").string());

@@ -50,12 +50,18 @@ std::vector<std::uint8_t> DiscImageFixture::writeBin(const std::string& name, in
 
 std::vector<std::uint8_t> DiscImageFixture::writeWave(const std::string& name, int sectors,
                                                       std::uint32_t seed, int rate, int channels) {
+    return writeSound(name, sectors, seed, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, channels);
+}
+
+std::vector<std::uint8_t> DiscImageFixture::writeSound(const std::string& name, int sectors,
+                                                       std::uint32_t seed, int format, int rate,
+                                                       int channels) {
     std::vector<std::uint8_t> bytes = patternBytes(sectors, seed);
     std::vector<std::int16_t> samples = toSamples(bytes.data(), bytes.size());
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* file = sf_open(path(name).c_str(), SFM_WRITE, &info);
     if (file == nullptr) throw std::runtime_error("cannot write " + name);
     sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));

@@ -1,6 +1,7 @@
 // What is played, bit for bit, and where the device says it is while it plays.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <functional>
 
@@ -268,6 +269,19 @@ const LayoutCase kLayouts[] = {
                      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
                      " TRACK 02 AUDIO\n  INDEX 01 00:00:00\nFILE a.bin BINARY\n TRACK 03 AUDIO\n"
                      "  INDEX 01 00:00:40\n");
+         return all;
+     }},
+    // A sound container is decoded whatever the sheet calls it, never played as raw bytes.
+    {"SoundContainersWhateverTheirType",
+     [](DiscImageFixture& f) {
+         auto all =
+             sectorsOf(f.writeSound("a.flac", 20, 19, SF_FORMAT_FLAC | SF_FORMAT_PCM_16), 0, 20);
+         auto aiff =
+             sectorsOf(f.writeSound("b.aif", 10, 20, SF_FORMAT_AIFF | SF_FORMAT_PCM_16), 0, 10);
+         all.insert(all.end(), aiff.begin(), aiff.end());
+         f.writeText("disc.cue",
+                     "FILE a.flac BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE b.aif AIFF\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n");
          return all;
      }},
     // The pregaps come from the end of the file before: the disc is the files end to end.

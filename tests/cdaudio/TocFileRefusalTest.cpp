@@ -90,7 +90,12 @@ const BadCase kBadCases[] = {
      "line 3: not a text file"},
     {"OctalNulInAFileName", toc("TRACK AUDIO\nFILE \"a.bin\\000x\" 0\n"),
      "line 3: a file name with a NUL byte"},
-    {"OddUtf16", [](DiscImageFixture& f) { f.writeText("disc.toc", "\xFF\xFE" "C\0D"); },
+    {"OddUtf16",
+     [](DiscImageFixture& f) {
+         f.writeText("disc.toc",
+                     "\xFF\xFE"
+                     "C\0D");
+     },
      "broken UTF-16"},
     {"MoreThan99Tracks",
      [](DiscImageFixture& f) {

@@ -2,6 +2,7 @@
 // through the device; the open writes nothing.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -173,6 +174,19 @@ const ValidCase kValidCases[] = {
          return pcm;
      },
      {{1, true, 0, 0, 4}}},
+    // Sound containers are decoded whatever their names say; a byte offset counts in the
+    // decoded samples, as it would in a file of raw ones.
+    {"FlacFilesAreDecoded",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeSound("a.flac", 10, 14, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+         const Bytes b = f.writeSound("b.wav", 5, 15, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+         f.writeText("disc.toc",
+                     "CD_DA\nTRACK AUDIO\nFILE \"a.flac\" 0\n"
+                     "TRACK AUDIO\nAUDIOFILE \"a.flac\" #6 00:00:01 00:00:02\n"
+                     "TRACK AUDIO\nDATAFILE \"b.wav\"\n");
+         return join({a, slice(a, 6 + kSector, 2 * kSector), b});
+     },
+     {{1, true, 0, 0, 10}, {2, true, 10, 10, 12}, {3, true, 12, 12, 17}}},
     {"SubChannelDataIsSkipped",
      [](DiscImageFixture& f) {
          const Bytes audio = patternBytes(5, 9);

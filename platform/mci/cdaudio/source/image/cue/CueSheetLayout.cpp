@@ -35,9 +35,9 @@ struct Builder {
     const std::string& nameOf(int file) const {
         return sheet.files[static_cast<std::size_t>(file)].name;
     }
-    bool isRaw(int file) const {
-        return sheet.files[static_cast<std::size_t>(file)].type == "BINARY";
-    }
+    // What the file holds decides, not the type the sheet gives it: a sound container named
+    // as BINARY is decoded.
+    bool isRaw(int file) const { return files[static_cast<std::size_t>(file)]->holdsRawSectors(); }
 
     std::int64_t endOf(const CueTrack& track, int file) const;
     bool nextStartsInsideFile(std::size_t i, std::int64_t at, int file);

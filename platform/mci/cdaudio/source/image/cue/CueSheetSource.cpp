@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/source/image/RawFile.h"
 #include "platform/mci/cdaudio/source/image/RegularFile.h"
 #include "platform/mci/cdaudio/source/image/SheetText.h"
+#include "platform/mci/cdaudio/source/image/SoundFileBytes.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheet.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheetLayout.h"
 
@@ -78,10 +81,17 @@ fs::path resolve(const fs::path& folder, const std::string& name) {
     return exact;
 }
 
+// A file whose content is a sound container is decoded whatever type the sheet gives it: a
+// FLAC file named as BINARY would otherwise be played as full-scale noise. Raw sectors are
+// only ever read from a file the sheet calls BINARY.
 std::unique_ptr<ImageFile> openNamedFile(const fs::path& path, const std::string& type,
                                          std::string& problem) {
+    const std::unique_ptr<RawFile> probe = openRawFile(path, problem);
+    if (!probe) return nullptr;
+    static const std::set<std::string> soundTypes{"WAVE", "AIFF", "MP3"};
+    if (startsLikeSoundContainer(*probe) || soundTypes.count(type) != 0)
+        return openWaveImageFile(path, problem);
     if (type == "BINARY") return openBinaryImageFile(path, problem);
-    if (type == "WAVE") return openWaveImageFile(path, problem);
     problem = "files of type " + type + " are not supported";
     return nullptr;
 }
@@ -143,7 +153,8 @@ OpenedSource openCueSheet(const fs::path& sheet) {
 OpenedSource openCueSheetText(const std::string& text, const fs::path& sheetPath) {
     const std::string where = sheetPath.string() + ": ";
     const std::optional<std::string> body = sheetTextAsUtf8(text);
-    if (!body) return failure(mci::error::BadImage, where + "broken UTF-16 (an odd count of bytes)");
+    if (!body)
+        return failure(mci::error::BadImage, where + "broken UTF-16 (an odd count of bytes)");
     if (body->find_first_not_of(" \t\r\n") == std::string::npos)
         return failure(mci::error::BadImage, where + "the cue sheet is empty");
     const CueSheet sheet = parseCueSheet(*body);

@@ -22,8 +22,16 @@ constexpr std::int64_t kPieceFrames = 8 * kFramesPerSector;
 // holds eight, the sound server asks for two at a time: every other request starts a read); a
 // drive one read at a time, so that a stop need not wait for slow reads.
 constexpr int kImagePiecesPerCall = 37;
-// Reads that may fail one after the other (each skipped as silence) before play gives up.
+// Reads of an image that may fail one after the other (each played as silence) before play
+// gives up.
 constexpr int kMaxFailedReads = 10;
+// On a drive a failing read takes seconds, so a bad stretch is crossed in growing strides: after
+// the n-th failed read in a row, 2^(n-1) pieces are played as silence unread, at most this many,
+// so the silence after a scratch's end stays well under two seconds.
+constexpr int kMaxSkipPieces = 12;
+// A drive's bad stretch this long (sound of the disc) ends the play where the disc was last
+// read, as does one that reaches the end of the play.
+constexpr std::int64_t kMaxBadStretchFrames = 20 * kSampleRate;
 // How often a drive is asked about its disc: while playing often enough that an opened tray
 // silences it within half a second, else often enough that a disc put in shows within one.
 constexpr auto kPlayingMediaCheck = 250ms;
@@ -53,8 +61,9 @@ void PlaybackEngine::run() {
     {
         mci::MutexLock lock(mutex_);
         while (!quit_) {
-            if (finishIfHeard() || syncOutput() || readAhead()) continue;
-            watchMedia();
+            // A drive is asked about its disc on time even while it reads without a pause, so
+            // that a disc swapped during slow reads is noticed.
+            if (finishIfHeard() || syncOutput() || watchMedia() || readAhead()) continue;
             if (quit_) break;
             // An image needs nothing done on time: every render and every command wakes the
             // thread. A drive is asked about its disc now and then.
@@ -156,6 +165,10 @@ bool PlaybackEngine::readAhead() {
     if (!session_ || session_->readerDone() ||
         ring_.space() < static_cast<std::size_t>(readBatchFrames()))
         return false;
+    if (session_->read < session_->skipTo) {
+        skipBadStretch();
+        return true;
+    }
     std::vector<SectorRead> reads;
     for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;) {
         const std::int64_t first = session_->frameAt(at);
@@ -211,7 +224,7 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
     }
     if (status == ReadStatus::Ok) {
         session_->failedReads = 0;
-    } else if (++session_->failedReads > kMaxFailedReads) {
+    } else if (++session_->failedReads > kMaxFailedReads && !drive_) {
         // What was read before is still played; the play ends with a failure after it.
         session_->failed = true;
         session_->total = session_->read;
@@ -220,6 +233,30 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     ring_.push(samples.data(), static_cast<std::size_t>(count));
     session_->read += count;
+    if (status == ReadStatus::Ok) session_->lastGood = session_->read;
+    if (status != ReadStatus::Ok && drive_) afterFailedDriveRead();
+}
+
+// A drive's failed read: the stretch after it is skipped in growing strides, and a stretch too
+// long, or one that reaches the end of the play, ends the play where the disc was last read, so
+// a disc unreadable to its end stops a few failing reads after its last good sound. The last
+// piece of the play is always tried.
+void PlaybackEngine::afterFailedDriveRead() {
+    PlaySession& s = *session_;
+    if (s.read >= s.total || s.read - s.lastGood > kMaxBadStretchFrames) {
+        s.failed = true;
+        s.total = s.lastGood;
+        return;
+    }
+    const int stride = std::min(1 << std::min(s.failedReads - 1, 8), kMaxSkipPieces);
+    s.skipTo = std::max(s.read, std::min(s.read + stride * kPieceFrames, s.total - kPieceFrames));
+}
+
+// Plays a piece of a drive's bad stretch as silence without reading it.
+void PlaybackEngine::skipBadStretch() {
+    const std::vector<std::int16_t> silence(
+        static_cast<std::size_t>(std::min(kPieceFrames, session_->skipTo - session_->read)) * 2, 0);
+    session_->read += static_cast<std::int64_t>(ring_.push(silence.data(), silence.size() / 2));
 }
 
 void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
@@ -229,11 +266,12 @@ void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
 
 // A drive is asked about its disc now and then, more often while it plays so that an opened
 // tray silences it at once; an image never changes.
-void PlaybackEngine::watchMedia() {
-    if (!drive_) return;
+// Answers whether it asked.
+bool PlaybackEngine::watchMedia() {
+    if (!drive_) return false;
     const auto now = std::chrono::steady_clock::now();
     const auto interval = mode_ == DiscMode::Playing ? kPlayingMediaCheck : kIdleMediaCheck;
-    if (now - lastMediaCheck_ < interval) return;
+    if (now - lastMediaCheck_ < interval) return false;
     lastMediaCheck_ = now;
     const bool tocWanted = tocWanted_;
     std::optional<MediaReport> report;
@@ -248,6 +286,7 @@ void PlaybackEngine::watchMedia() {
         });
     }
     if (report) applyMedia(*report);
+    return true;
 }
 
 void PlaybackEngine::applyMedia(const MediaReport& report) {

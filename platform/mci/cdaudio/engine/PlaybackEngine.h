@@ -90,8 +90,10 @@ private:
     std::int64_t readBatchFrames() const;
     void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
                    const std::uint8_t* data) REQUIRES(mutex_);
+    void afterFailedDriveRead() REQUIRES(mutex_);
+    void skipBadStretch() REQUIRES(mutex_);
     bool finishIfHeard() REQUIRES(mutex_);
-    void watchMedia() REQUIRES(mutex_);
+    bool watchMedia() REQUIRES(mutex_);
     void applyMedia(const MediaReport& report) REQUIRES(mutex_);
     void failSession(DiscMode mode, mci::ErrorCode cause) REQUIRES(mutex_);
 

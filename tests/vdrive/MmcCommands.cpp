@@ -187,6 +187,7 @@ void deliver(const Packet& packet, const std::uint8_t* data, unsigned size, unsi
 }
 
 Sense notReady(const Drive& drive) {
+    if (drive.discIn()) return sense::kBecomingReady;
     return drive.trayOpen() ? sense::kNotReadyTrayOpen : sense::kNotReadyTrayClosed;
 }
 

@@ -45,6 +45,8 @@
 //                      know where the true start lies: what it returns is one unbroken copy of
 //                      the audio that may sit a constant few frames (within FRAMES) off, so
 //                      compare its output allowing for one such offset.
+//                      A jittering drive does not claim an accurate CD-DA stream in its
+//                      capabilities page (MODE SENSE 2Ah byte 5 bit 1); every other does.
 // A change of the disc (another path, or a new version of its files), a disc appearing or
 // going, or the tray opening or closing raises Linux's media-changed flag (CDROM_MEDIA_CHANGED
 // answers 1 once; CDROM_TIMED_MEDIA_CHANGE reports the time) and queues one media event for

@@ -21,6 +21,8 @@
                                      FIRST+COUNT-1; prints the silent sectors before FIRST and
                                      after the hole, and the last sector heard; exits 1
                                      otherwise
+    pcm.py sound_starts REC          prints the seconds from the start of the recording to its
+                                     first sound
     pcm.py sound_ends REC            prints the seconds from the start of the recording to the
                                      end of its last sound
 """
@@ -115,6 +117,10 @@ def hole(rec: bytes, image: bytes, first: int, count: int) -> int:
         print(f"the sound differs at sector {number}", file=sys.stderr)
         return 1
     holes = range(first, first + count)
+    # The disc's own silence (a pregap) inside the run is part of it.
+    silent += [n for n in range(silent[0], silent[-1]) if n not in silent and
+               image[n * sector:(n + 1) * sector] == zero] if silent else []
+    silent.sort()
     if not silent or silent != list(range(silent[0], silent[-1] + 1)) or \
             silent[0] > holes.start or silent[-1] < holes.stop - 1:
         print(f"the silence is not one run over the hole: {silent[:3]}..{silent[-3:]}",
@@ -162,6 +168,9 @@ def main() -> int:
         with open(sys.argv[3], "rb") as f:
             image = f.read()
         return hole(rec, image, int(sys.argv[4]), int(sys.argv[5]))
+    if sys.argv[1] == "sound_starts":
+        print(f"{max(first_sound(rec), 0) / FRAME / RATE:.3f}")
+        return 0
     if sys.argv[1] == "sound_ends":
         print(f"{last_sound(rec) / FRAME / RATE:.3f}")
         return 0

@@ -26,12 +26,17 @@ constexpr int kImagePiecesPerCall = 37;
 // gives up.
 constexpr int kMaxFailedReads = 10;
 // On a drive a failing read takes seconds, so a bad stretch is crossed in growing strides: after
-// the n-th failed read in a row, 2^(n-1) pieces are played as silence unread, at most this many,
-// so the silence after a scratch's end stays well under two seconds.
+// the n-th failed read in a row, 3 * 4^(n-1) pieces are played as silence unread, at most this
+// many, so that the silence after a scratch's end stays well under two seconds, and a scratch
+// of a second or two costs two failing reads.
 constexpr int kMaxSkipPieces = 12;
 // A drive's bad stretch this long (sound of the disc) ends the play where the disc was last
 // read, as does one that reaches the end of the play.
 constexpr std::int64_t kMaxBadStretchFrames = 20 * kSampleRate;
+// After this many failed reads in a row the end of the play is read once: when it fails too,
+// the disc is taken to be unreadable to its end and the play ends where it was last read,
+// instead of after crossing the rest of the disc a failing read at a time.
+constexpr int kFailuresBeforeEndProbe = 3;
 // How often a drive is asked about its disc: while playing often enough that an opened tray
 // silences it within half a second, else often enough that a disc put in shows within one.
 constexpr auto kPlayingMediaCheck = 250ms;
@@ -43,18 +48,19 @@ constexpr auto kIdleWake = 250ms;
 // Sound read ahead before the output starts, so a slow first read is not heard as a gap.
 constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 
+}  // namespace
+
 // One read of sectors, owned by the read's job so an abandoned read writes nowhere else.
 struct SectorRead {
     std::int32_t lsn = 0;
     int sectors = 0;
     std::int64_t skip = 0;   // frames before the first one wanted
     std::int64_t count = 0;  // frames wanted
+    bool probe = false;      // a look at the end of the play; its sound is not played
     bool done = false;
     ReadStatus status = ReadStatus::Error;
     std::vector<std::uint8_t> data;
 };
-
-}  // namespace
 
 void PlaybackEngine::run() {
     std::unique_ptr<AudioOutput> output;
@@ -170,6 +176,8 @@ bool PlaybackEngine::readAhead() {
         return true;
     }
     std::vector<SectorRead> reads;
+    if (drive_ && session_->failedReads >= kFailuresBeforeEndProbe && !session_->endProbed)
+        reads.push_back(endProbe());
     for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;) {
         const std::int64_t first = session_->frameAt(at);
         std::int64_t count = std::min(kPieceFrames, session_->total - at);
@@ -199,10 +207,33 @@ bool PlaybackEngine::readAhead() {
             });
     }
     // No answer means the device is closing and the read was left to finish alone.
-    if (done)
-        for (const SectorRead& read : *done)
-            if (read.done) storeRead(read.status, id, read.skip, read.count, read.data.data());
+    if (!done) return true;
+    for (const SectorRead& read : *done) {
+        if (read.done && read.probe)
+            takeEndProbe(read.status, id);
+        else if (read.done)
+            storeRead(read.status, id, read.skip, read.count, read.data.data());
+    }
     return true;
+}
+
+// A read of the last sectors of the play, whose sound is not played.
+SectorRead PlaybackEngine::endProbe() const {
+    SectorRead probe;
+    const std::int64_t last = session_->frameAt(session_->total - 1);
+    probe.lsn = static_cast<std::int32_t>(
+        std::max<std::int64_t>(last / kFramesPerSector - kPieceFrames / kFramesPerSector + 1, 0));
+    probe.sectors = static_cast<int>(last / kFramesPerSector - probe.lsn + 1);
+    probe.probe = true;
+    return probe;
+}
+
+void PlaybackEngine::takeEndProbe(ReadStatus status, std::uint64_t id) {
+    if (!session_ || session_->id != id || session_->readerDone()) return;
+    session_->endProbed = true;
+    if (status == ReadStatus::Ok) return;
+    session_->failed = true;
+    session_->total = session_->lastGood;
 }
 
 void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
@@ -248,7 +279,7 @@ void PlaybackEngine::afterFailedDriveRead() {
         s.total = s.lastGood;
         return;
     }
-    const int stride = std::min(1 << std::min(s.failedReads - 1, 8), kMaxSkipPieces);
+    const int stride = std::min(3 << 2 * std::min(s.failedReads - 1, 4), kMaxSkipPieces);
     s.skipTo = std::max(s.read, std::min(s.read + stride * kPieceFrames, s.total - kPieceFrames));
 }
 

@@ -23,8 +23,11 @@ constexpr int kDriveSpeed = 4;
 // Paranoia's passes over a sector it cannot place before it gives the sector up. With the
 // bounded reads a pass over a failed stretch costs no drive time, so this bounds CPU only.
 constexpr int kMaxRetries = 5;
-// Overlapped reads mend a drive's jitter from one read of every sector; verifying reads every
-// sector twice, which halves the speed left over to ride out a scratch.
+// A drive whose reads jitter is read with overlapped reads, which mend the jitter at the cost
+// of reading every sector about twice (measured on the virtual drive in blocks of 100);
+// verifying too would read it four times, and leave no speed to ride out a scratch. A drive
+// with an accurate stream (nearly every drive since the late 1990s) is read once, piece by
+// piece, at its full speed.
 constexpr int kParanoiaMode = PARANOIA_MODE_OVERLAP;
 // Sectors paranoia reads in one go (four READ CDs of 25): a third of a second at 4x, so the
 // first sound after PLAY does not wait for a long read, where paranoia's default reads 1200.
@@ -80,6 +83,7 @@ private:
     cdrom_drive_t* drive_ = nullptr;
     cdrom_paranoia_t* paranoia_ = nullptr;
     bool paranoiaTried_ = false;  // since the table of contents was read
+    bool accurate_ = false;       // the drive's reads need no mending of jitter
     std::int32_t nextLsn_ = -1;
 };
 
@@ -100,6 +104,7 @@ void CdioDriveSource::openParanoia() {
         return;
     }
     useBoundedReads(drive_);
+    accurate_ = streamsAccurately(cdio_.get());
     cdio_cddap_speed_set(drive_, kDriveSpeed);
     paranoia_ = cdio_paranoia_init(drive_);
     cdio_paranoia_modeset(paranoia_, kParanoiaMode);
@@ -120,8 +125,10 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
     beginPiece(kPieceBudget);
     // Paranoia reads a block ahead of the piece. Where that reaches sectors that just failed, or
     // a read of it failed (paranoia may then have taken the failed read's silence for sound),
-    // the piece is read once straight from the drive, and paranoia starts afresh after it.
-    if (!nearBadReads(lsn, count + kParanoiaBlockSectors) && readThroughParanoia(lsn, count, out))
+    // the piece is read once straight from the drive, and paranoia starts afresh after it. A
+    // drive with an accurate stream is always read so.
+    if (!accurate_ && !nearBadReads(lsn, count + kParanoiaBlockSectors) &&
+        readThroughParanoia(lsn, count, out))
         return ReadStatus::Ok;
     nextLsn_ = -1;
     if (readPiece(drive_, lsn, count, out)) return ReadStatus::Ok;

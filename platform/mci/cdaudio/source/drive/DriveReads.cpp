@@ -1,6 +1,8 @@
 #include "platform/mci/cdaudio/source/drive/DriveReads.h"
 
 #include <cdio/cdio.h>
+#include <cdio/mmc.h>
+#include <cdio/mmc_ll_cmds.h>
 
 #include <cerrno>
 
@@ -73,6 +75,17 @@ bool nearBadReads(lsn_t begin, int sectors) {
 
 bool readPiece(cdrom_drive_t* drive, lsn_t begin, int sectors, std::uint8_t* out) {
     return readOnce(drive, out, begin, sectors);
+}
+
+bool streamsAccurately(CdIo_t* cdio) {
+    // The mode parameter header (8 bytes and any block descriptors), then the page; its byte 5
+    // bit 1 is "CD-DA stream is accurate".
+    std::uint8_t data[64] = {};
+    if (mmc_mode_sense_10(cdio, data, sizeof data, CDIO_MMC_CAPABILITIES_PAGE) != DRIVER_OP_SUCCESS)
+        return false;
+    const unsigned page = 8u + (static_cast<unsigned>(data[6]) << 8 | data[7]);
+    return page + 6 <= sizeof data && (data[page] & 0x3f) == CDIO_MMC_CAPABILITIES_PAGE &&
+           (data[page + 5] & 0x02) != 0;
 }
 
 void forgetBadReads() {

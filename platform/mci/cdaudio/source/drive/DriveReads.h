@@ -28,6 +28,10 @@ bool nearBadReads(lsn_t begin, int sectors);
 // last; false when that is refused or fails.
 bool readPiece(cdrom_drive_t* drive, lsn_t begin, int sectors, std::uint8_t* out);
 
+// Whether the drive says it delivers audio with no jitter between reads (an "accurate stream"
+// in its capabilities page), so that its reads need no overlapping to be put together.
+bool streamsAccurately(CdIo_t* cdio);
+
 // Lets the drive be asked again for sectors that failed (another disc, another play).
 void forgetBadReads();
 

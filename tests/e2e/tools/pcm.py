@@ -21,6 +21,10 @@
                                      FIRST+COUNT-1; prints the silent sectors before FIRST and
                                      after the hole, and the last sector heard; exits 1
                                      otherwise
+    pcm.py stall REC BIN             prints the seconds of silence heard where the disc has sound
+                                     and the seconds the sound took beyond the disc's own time
+                                     (a stall), between the recording's first and last second
+                                     of the disc's sound
     pcm.py sound_starts REC          prints the seconds from the start of the recording to its
                                      first sound
     pcm.py sound_ends REC            prints the seconds from the start of the recording to the
@@ -130,6 +134,28 @@ def hole(rec: bytes, image: bytes, first: int, count: int) -> int:
     return 0
 
 
+def stall(rec: bytes, image: bytes) -> int:
+    first = locate(rec, image, 1.0)
+    end = last_sound(rec)
+    second = RATE * FRAME
+    last = -1
+    for back in range(second, end, second // 4):  # the last second that is the disc's own
+        last = image.find(rec[end - back:end - back + second]) if end - back >= 0 else -1
+        if last >= 0 and last % FRAME == 0:
+            end -= back - second
+            break
+    if first < 0 or last < 0:
+        print("the recording's sound is not the image's PCM", file=sys.stderr)
+        return 1
+    start = rec.find(image[first:first + ANCHOR])
+    heard = rec[start:end]
+    disc = image[first:last + second]
+    quiet = sum(1 for i in range(0, len(heard), FRAME) if heard[i:i + FRAME] == b"\0" * FRAME)
+    own = sum(1 for i in range(0, len(disc), FRAME) if disc[i:i + FRAME] == b"\0" * FRAME)
+    print(f"{(quiet - own) / RATE:.2f} {(len(heard) - len(disc)) / second:.2f}")
+    return 0
+
+
 def main() -> int:
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -168,6 +194,10 @@ def main() -> int:
         with open(sys.argv[3], "rb") as f:
             image = f.read()
         return hole(rec, image, int(sys.argv[4]), int(sys.argv[5]))
+    if sys.argv[1] == "stall":
+        with open(sys.argv[3], "rb") as f:
+            image = f.read()
+        return stall(rec, image)
     if sys.argv[1] == "sound_starts":
         print(f"{max(first_sound(rec), 0) / FRAME / RATE:.3f}")
         return 0

@@ -81,8 +81,15 @@ readable_start() {
     quit_player
 }
 
+# Whether the player plays through the sound server's own stream, as without the drive
+# preloaded, rather than through ALSA's fallback (whose client the server names after ALSA).
+expect_server_stream() {
+    pactl list sink-inputs | grep -q 'application.name = "Rizur Player"' ||
+        fail "the player does not play through the sound server's own stream: $(pactl list sink-inputs | grep application.name)"
+}
+
 # A disc put in while the player runs spins up for a second; PLAY once it is ready is heard
-# within 2 s.
+# within 2 s, through the sound server's own stream.
 first_sound() {
     local starts
     vdrive_set
@@ -91,6 +98,7 @@ first_sound() {
     sleep 2.5  # ready after 1 s, then seen at the player's next look
     click_on play
     record 4 "$E2E_TMP/first.raw" 4
+    expect_server_stream
     starts=$(python3 "$E2E_TOOLS/pcm.py" sound_starts "$E2E_TMP/first.raw")
     python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/first.raw" "$BIN" >/dev/null ||
         fail "the disc just put in does not play its own sound"
@@ -100,6 +108,35 @@ first_sound() {
     quit_player
 }
 
+# A disc swapped for another while a slow read is in progress (every read takes 1.5 s): the
+# play stops and the display shows the new disc's start within 1.5 s of the read in progress.
+swap_during_read() {
+    local mixed new took at
+    mixed=$(write_mixed_mode_disc "$E2E_TMP" "$BIN")
+    start_player "$mixed"
+    new=$(display_shot)
+    quit_player
+    vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "slow 1500"
+    start_player_on_drive
+    click_on play
+    sleep 4
+    [ "$(display_shot)" != "$new" ] || fail "the display shows the new disc before the swap"
+    vdrive_set "disc $mixed" "${TIMING[@]}" "slow 1500"
+    at=$(date +%s%N)
+    for _ in $(seq 40); do
+        [ "$(display_shot)" = "$new" ] && break
+        sleep 0.1
+    done
+    took=$((($(date +%s%N) - at) / 1000000))
+    [ "$(display_shot)" = "$new" ] || fail "the display does not show the new disc ${took} ms after the swap"
+    record 1 "$E2E_TMP/swapped.raw"
+    is_silent "$E2E_TMP/swapped.raw" || fail "sound after the disc was swapped"
+    window_exists "$FAILURE_BOX" && fail "a box for a swapped disc"
+    echo "ok: a disc swapped during a 1.5 s read shows after $took ms, silent"
+    [ "$took" -le 3000 ] || fail "the new disc showed only after $took ms"
+    quit_player
+}
+
 cases=("${@:3}")
-[ ${#cases[@]} -gt 0 ] || cases=(damaged_end readable_start first_sound scratches)
+[ ${#cases[@]} -gt 0 ] || cases=(damaged_end readable_start first_sound swap_during_read scratches)
 for c in "${cases[@]}"; do $c; done

@@ -133,7 +133,11 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
     nextLsn_ = -1;
     if (readPiece(drive_, lsn, count, out)) return ReadStatus::Ok;
     std::fill(out, out + static_cast<std::ptrdiff_t>(count) * kBytesPerSector, 0);
-    return checkMedia().state == MediaState::Present ? ReadStatus::Patched : ReadStatus::NoMedia;
+    // A read that fails because the disc was swapped ends the play like one taken out: asking
+    // the drive takes its note of the change, which would otherwise be lost here.
+    const MediaCheck media = checkMedia();
+    return media.state == MediaState::Present && !media.changed ? ReadStatus::Patched
+                                                                : ReadStatus::NoMedia;
 }
 
 // Answers whether paranoia read every sector without a failed read.

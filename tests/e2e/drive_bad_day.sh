@@ -52,9 +52,11 @@ scratches() {
 }
 
 # From 20 s into the disc on, nothing reads, which includes sectors the drive is first asked
-# for to learn about it: the first track's sound is still the disc's, bit-exact.
+# for to learn about it: the first track's sound is still the disc's, bit-exact. The drive
+# jitters, so its reads go through paranoia (one unbroken copy, maybe a few frames off).
 damaged_end() {
-    vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "fail 1000" "unreadable 1500 100000"
+    vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "fail 1000" "unreadable 1500 100000" \
+        "jitter 4"
     play_from_start 5 "$E2E_TMP/end.raw"
     python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/end.raw" "$BIN" >/dev/null ||
         fail "a disc damaged towards its end does not play its own sound"

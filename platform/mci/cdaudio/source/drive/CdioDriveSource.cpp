@@ -61,10 +61,11 @@ public:
             error = {mci::error::HardwareError, device_};
             return {};
         }
-        // Paranoia is set up at the first read: it reads a sector of every track to see that
-        // the drive reads audio, which on a slow drive takes a while, and the device opens
+        // The drive is set up at the first read (paranoia reads a sector of every track to see
+        // that the drive reads audio, which on a slow drive takes a while): the device opens
         // without waiting.
         paranoiaTried_ = false;
+        accurate_ = false;
         forgetBadReads();
         return readCdioToc(cdio_.get(), error);
     }
@@ -87,9 +88,14 @@ private:
     std::int32_t nextLsn_ = -1;
 };
 
+// Sets the drive up for reading at the first read. A drive with an accurate stream is read
+// straight; paranoia is opened only for a drive whose reads jitter.
 void CdioDriveSource::openParanoia() {
     paranoiaTried_ = true;
     if (!cdio_) return;
+    cdio_set_speed(cdio_.get(), kDriveSpeed);
+    accurate_ = streamsAccurately(cdio_.get());
+    if (accurate_) return;
     drive_ = cdio_cddap_identify_cdio(cdio_.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (drive_ == nullptr) return;
     // READ CD delivers audio little-endian on every MMC drive. Left unknown, the byte order is
@@ -104,8 +110,6 @@ void CdioDriveSource::openParanoia() {
         return;
     }
     useBoundedReads(drive_);
-    accurate_ = streamsAccurately(cdio_.get());
-    cdio_cddap_speed_set(drive_, kDriveSpeed);
     paranoia_ = cdio_paranoia_init(drive_);
     cdio_paranoia_modeset(paranoia_, kParanoiaMode);
     cdio_paranoia_cachemodel_size(paranoia_, kParanoiaBlockSectors);
@@ -121,7 +125,7 @@ void CdioDriveSource::closeParanoia() {
 
 ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t* out) {
     if (paranoia_ == nullptr && !paranoiaTried_) openParanoia();
-    if (paranoia_ == nullptr) return ReadStatus::Error;
+    if (paranoia_ == nullptr && !accurate_) return ReadStatus::Error;
     beginPiece(kPieceBudget);
     // Paranoia reads a block ahead of the piece. Where that reaches sectors that just failed, or
     // a read of it failed (paranoia may then have taken the failed read's silence for sound),
@@ -131,7 +135,7 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
         readThroughParanoia(lsn, count, out))
         return ReadStatus::Ok;
     nextLsn_ = -1;
-    if (readPiece(drive_, lsn, count, out)) return ReadStatus::Ok;
+    if (readPiece(cdio_.get(), lsn, count, out)) return ReadStatus::Ok;
     std::fill(out, out + static_cast<std::ptrdiff_t>(count) * kBytesPerSector, 0);
     // A read that fails because the disc was swapped ends the play like one taken out: asking
     // the drive takes its note of the change, which would otherwise be lost here.

@@ -25,13 +25,13 @@ bool knownBad(lsn_t begin, std::int64_t sectors) {
 }
 
 // One READ CD, no retries, unless the sectors failed before.
-bool readOnce(cdrom_drive_t* drive, void* out, lsn_t begin, long sectors) {
+bool readOnce(CdIo_t* cdio, void* out, lsn_t begin, long sectors) {
     if (knownBad(begin, sectors)) {
         errno = EIO;
         return false;
     }
     // The drive's audio comes little-endian, as every MMC drive delivers it.
-    if (cdio_read_audio_sectors(drive->p_cdio, out, begin, static_cast<std::uint32_t>(sectors)) ==
+    if (cdio_read_audio_sectors(cdio, out, begin, static_cast<std::uint32_t>(sectors)) ==
         DRIVER_OP_SUCCESS)
         return true;
     badFirst = begin;
@@ -48,7 +48,8 @@ long boundedRead(cdrom_drive_t* drive, void* out, lsn_t begin, long sectors) {
         errno = EIO;
         return -1;
     }
-    if (!pieceHasFailed && Clock::now() < pieceDeadline && readOnce(drive, out, begin, sectors))
+    if (!pieceHasFailed && Clock::now() < pieceDeadline &&
+        readOnce(drive->p_cdio, out, begin, sectors))
         return sectors;
     pieceHasFailed = true;
     return -1;
@@ -73,8 +74,8 @@ bool nearBadReads(lsn_t begin, int sectors) {
     return knownBad(begin, sectors);
 }
 
-bool readPiece(cdrom_drive_t* drive, lsn_t begin, int sectors, std::uint8_t* out) {
-    return readOnce(drive, out, begin, sectors);
+bool readPiece(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out) {
+    return readOnce(cdio, out, begin, sectors);
 }
 
 bool streamsAccurately(CdIo_t* cdio) {

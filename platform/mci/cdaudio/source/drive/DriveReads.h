@@ -26,7 +26,7 @@ bool nearBadReads(lsn_t begin, int sectors);
 
 // Reads a piece's sectors straight from the drive in one READ CD, not over sectors that failed
 // last; false when that is refused or fails.
-bool readPiece(cdrom_drive_t* drive, lsn_t begin, int sectors, std::uint8_t* out);
+bool readPiece(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out);
 
 // Whether the drive says it delivers audio with no jitter between reads (an "accurate stream"
 // in its capabilities page), so that its reads need no overlapping to be put together.

@@ -24,10 +24,10 @@ constexpr int kDriveSpeed = 4;
 // bounded reads a pass over a failed stretch costs no drive time, so this bounds CPU only.
 constexpr int kMaxRetries = 5;
 // A drive whose reads jitter is read with overlapped reads, which mend the jitter at the cost
-// of reading every sector about twice (measured on the virtual drive in blocks of 100);
-// verifying too would read it four times, and leave no speed to ride out a scratch. A drive
-// with an accurate stream (nearly every drive since the late 1990s) is read once, piece by
-// piece, at its full speed.
+// of reading 1.8 sectors for every sector played (measured on the virtual drive at 4x, in
+// blocks of 100); verifying as well reads everything twice more, and leaves no speed to ride
+// out a scratch. A drive with an accurate stream (nearly every drive since the late 1990s) is
+// read once, piece by piece, at its full speed.
 constexpr int kParanoiaMode = PARANOIA_MODE_OVERLAP;
 // Sectors paranoia reads in one go (four READ CDs of 25): a third of a second at 4x, so the
 // first sound after PLAY does not wait for a long read, where paranoia's default reads 1200.

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "app/DiscLocation.h"
+
 namespace {
 
 CommandLine usageError(std::string what) {
@@ -29,7 +31,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (elementGiven) return usageError("only one drive or disc image can be played");
-        line.element = argument;
+        DiscLocation location = discLocationFrom(argument);
+        if (!location.error.empty()) return usageError(std::move(location.error));
+        line.element = std::move(location.path);
         elementGiven = true;
     }
     return line;
@@ -39,9 +43,10 @@ std::string usageText() {
     return "Usage: rizur-player [DRIVE-OR-IMAGE]\n"
            "Plays an audio CD in a small window.\n"
            "\n"
-           "DRIVE-OR-IMAGE is a CD drive (such as /dev/sr0) or a disc image: a cue sheet, a\n"
-           "cdrdao TOC file or an NRG image. Without it the player opens the default CD drive,\n"
-           "and waits there for a disc when the drive is empty.\n"
+           "DRIVE-OR-IMAGE is a CD drive (such as /dev/sr0 or cdda://sr0) or a disc image: a\n"
+           "cue sheet, a cdrdao TOC file or an NRG image (a path or a file:// address).\n"
+           "Without it the player opens the default CD drive, and waits there for a disc\n"
+           "when the drive is empty.\n"
            "\n"
            "  --help     print this help and end\n"
            "  --version  print the version and end\n"

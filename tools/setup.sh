@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
   libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   dbus-daemon dbus-bin playerctl
+  help2man dpkg-dev file man-db lintian desktop-file-utils appstream
 )
 
 missing=()

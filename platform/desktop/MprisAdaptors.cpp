@@ -1,6 +1,9 @@
 #include "platform/desktop/MprisAdaptors.h"
 
 #include <QDBusObjectPath>
+#include <algorithm>
+
+#include "platform/desktop/PanelCommands.h"
 
 namespace desktop {
 namespace {
@@ -79,8 +82,9 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
 QVariantMap MprisPlayerAdaptor::changedProperties(unsigned changes) const {
     QVariantMap out;
     if (changes & change::State) out.insert(QStringLiteral("PlaybackStatus"), playbackStatus());
+    if (changes & change::Volume) out.insert(QStringLiteral("Volume"), volume());
     if (changes & (change::State | change::Track)) {
-        for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause"})
+        for (const char* name : {"CanGoNext", "CanGoPrevious", "CanPlay", "CanPause", "CanSeek"})
             out.insert(QString::fromLatin1(name), hasDisc());
     }
     if (changes & change::Track) out.insert(QStringLiteral("Metadata"), metadata());
@@ -115,9 +119,38 @@ void MprisPlayerAdaptor::Previous() {
     controls_.previous();
 }
 
-// The window offers no seeking within a track, so neither does the desktop (CanSeek is false).
-void MprisPlayerAdaptor::Seek(qlonglong) {}
-void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath&, qlonglong) {}
+double MprisPlayerAdaptor::volume() const {
+    return now_.device() == 0 ? 1.0 : readVolume(now_.device());
+}
+
+// A loudness the sound system cannot give (ALSA's default device plays at full) is refused,
+// and the panel is told the loudness stays at 1.
+void MprisPlayerAdaptor::setVolume(double volume) {
+    if (now_.device() != 0) writeVolume(now_.device(), volume);
+    if (changed) changed(change::Volume);
+}
+
+// Past the track's end is as NEXT; before its start, its start.
+void MprisPlayerAdaptor::Seek(qlonglong offset) {
+    const TrackFacts* track = now_.facts().track(now_.track());
+    if (track == nullptr) return;
+    const qlonglong to = now_.positionUs() + offset;
+    if (to >= track->lengthUs) {
+        controls_.next();
+        return;
+    }
+    seekInTrack(now_.device(), now_.track(), std::max<qlonglong>(to, 0),
+                now_.state() == PlayState::Playing);
+}
+
+// Only within the track that plays: another track's ID, or a place outside the track, is
+// ignored.
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& id, qlonglong position) {
+    const TrackFacts* track = now_.facts().track(now_.track());
+    if (track == nullptr || id.path() != trackId(now_.track())) return;
+    if (position < 0 || position > track->lengthUs) return;
+    seekInTrack(now_.device(), now_.track(), position, now_.state() == PlayState::Playing);
+}
 void MprisPlayerAdaptor::OpenUri(const QString&) {}
 
 }  // namespace desktop

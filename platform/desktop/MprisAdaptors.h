@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 #include "platform/desktop/NowPlaying.h"
 #include "platform/desktop/PlayerControls.h"
@@ -67,15 +68,18 @@ public:
     double rate() const { return 1.0; }
     void setRate(double) {}  // the disc plays at its own speed only
     QVariantMap metadata() const;
-    double volume() const { return 1.0; }
-    void setVolume(double) {}  // loudness is the sound system's
+    double volume() const;
+    void setVolume(double volume);
     qlonglong position() const { return now_.positionUs(); }
     bool hasDisc() const { return now_.facts().hasTracks(); }
-    bool canSeek() const { return false; }
+    bool canSeek() const { return hasDisc(); }
     bool canControl() const { return true; }
 
     // The properties of this interface that `changes` touched, by name, with their values.
     QVariantMap changedProperties(unsigned changes) const;
+
+    // Called with the changes that a call of the panel's made (the loudness) to announce them.
+    std::function<void(unsigned changes)> changed;
 
 public slots:
     void Play();

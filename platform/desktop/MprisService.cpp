@@ -41,6 +41,7 @@ MprisService::MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls>
     : controls_(std::move(controls)), now_(device), root_(std::make_unique<QObject>()) {
     new MprisRootAdaptor(root_.get(), *controls_);
     player_ = new MprisPlayerAdaptor(root_.get(), now_, *controls_);
+    player_->changed = [this](unsigned changes) { announce(changes); };
     now_.changed = [this](unsigned changes) { announce(changes); };
     // Read after the traffic that showed the disc, not inside it.
     now_.wantDiscFacts = [this] { QTimer::singleShot(0, root_.get(), [this] { readFacts(); }); };

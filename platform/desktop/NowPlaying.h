@@ -22,6 +22,7 @@ namespace change {
 inline constexpr unsigned State = 1u << 0;     // PlayState
 inline constexpr unsigned Track = 1u << 1;     // the current track, or the disc's facts
 inline constexpr unsigned Position = 1u << 2;  // moved by other than playing on (a jump)
+inline constexpr unsigned Volume = 1u << 3;    // the loudness, set or refused
 }  // namespace change
 
 class NowPlaying final : public mci::TrafficListener {

@@ -44,6 +44,7 @@ struct StatusParams {  // Command::Status
 struct SetParams {  // Command::Set
     Callback callback;
     std::uint32_t timeFormat = 0;  // with flag::SetTimeFormat
+    std::uint32_t volume = 1000;   // with flag::SetVolume: thousandths of full, 0..1000
 };
 
 struct GetDevCapsParams {  // Command::GetDevCaps

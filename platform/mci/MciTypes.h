@@ -40,6 +40,7 @@ inline constexpr std::uint32_t SeekToEnd = 1u << 13;
 inline constexpr std::uint32_t StatusItem = 1u << 14;
 inline constexpr std::uint32_t Track = 1u << 15;  // StatusParams::track is valid
 inline constexpr std::uint32_t SetTimeFormat = 1u << 16;
+inline constexpr std::uint32_t SetVolume = 1u << 19;  // SetParams::volume is valid
 inline constexpr std::uint32_t GetDevCapsItem = 1u << 17;
 inline constexpr std::uint32_t WhereSource = 1u << 18;  // Where: the video source's rectangle
 inline constexpr std::uint32_t InfoItem = 1u << 24;     // InfoParams::item is valid
@@ -55,6 +56,9 @@ enum class StatusItem : std::uint32_t {
     TimeFormat = 6,
     Ready = 7,
     CurrentTrack = 8,
+    // The loudness of the device's own sound, in thousandths of full: 1000 where the sound
+    // system gives the device no loudness of its own.
+    Volume = 9,
 };
 
 enum class DevCapsItem : std::uint32_t {
@@ -103,5 +107,7 @@ enum class NotifyCode : std::uint8_t {
 
 // A CD frame (sector) is 1/75 s.
 inline constexpr std::uint32_t kFramesPerSecond = 75;
+// StatusItem::Volume and SetParams::volume count in thousandths of full loudness.
+inline constexpr std::uint32_t kFullVolume = 1000;
 
 }  // namespace mci

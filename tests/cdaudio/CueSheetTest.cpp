@@ -2,6 +2,7 @@
 // are not files. Nothing of any of it may reach stderr: the player's output is for the user.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -93,9 +94,25 @@ std::string lowerKeywords(std::string text) {
     return text;
 }
 
+// The sheet as UTF-16 with its byte-order mark; `title` (UTF-16 already) replaces "Plain".
+std::string asUtf16(const std::string& ascii, const std::u16string& title, bool bigEndian) {
+    std::u16string units = u"\uFEFF";
+    const auto at = ascii.find("Plain");
+    for (char c : ascii.substr(0, at)) units += static_cast<char16_t>(c);
+    units += title;
+    for (char c : ascii.substr(at + 5)) units += static_cast<char16_t>(c);
+    std::string bytes;
+    for (char16_t u : units) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xff);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 struct VariantCase {
     const char* name;
     std::function<std::string(std::string)> rewrite;
+    const char* title = nullptr;  // the disc's title as read, when the row checks it
 };
 
 const VariantCase kVariants[] = {
@@ -115,6 +132,13 @@ const VariantCase kVariants[] = {
          return replaceAll(s, "TITLE \"Plain\"", "TITLE Caf\xE9 \xC0 la Cr\xE8me");
      }},
     {"UnquotedFileName", [](std::string s) { return replaceAll(s, "\"disc.bin\"", "disc.bin"); }},
+    // Windows tools save UTF-16; the title holds a letter beyond the 16-bit range.
+    {"Utf16LittleEndian", [](std::string s) { return asUtf16(s, u"Ñandú 𝄞", false); }, "Ñandú 𝄞"},
+    {"Utf16BigEndian", [](std::string s) { return asUtf16(s, u"日本語", true); }, "日本語"},
+    {"DosEndOfFileByte", [](std::string s) { return s + "\x1A"; }, "Plain"},
+    {"NulInARemark",
+     [](std::string s) { return replaceAll(s, "\"plain\"", std::string("\"pl\0ain\"", 8)); },
+     "Plain"},
 };
 
 class SheetVariants : public ::testing::TestWithParam<VariantCase> {};
@@ -132,6 +156,12 @@ TEST_P(SheetVariants, ReadAsTheirPlainTwinAndSilently) {
     ASSERT_EQ(variant.error.code, 0u) << variant.error.detail;
     EXPECT_EQ(tracksOf(plain), (std::vector<Track>{{1, 0, 0, 40}, {2, 40, 50, 100}}));
     EXPECT_EQ(tracksOf(variant), tracksOf(plain));
+    if (GetParam().title) {
+        EXPECT_EQ(variant.toc.text.disc.title, GetParam().title);
+    }
+    std::vector<std::uint8_t> heard(100 * kSectorBytes);
+    ASSERT_EQ(variant.source->readAudio(0, 100, heard.data()), ReadStatus::Ok);
+    EXPECT_TRUE(heard == patternBytes(100, 1)) << "the sound differs from disc.bin's";
 }
 
 INSTANTIATE_TEST_SUITE_P(CueSheets, SheetVariants, ::testing::ValuesIn(kVariants), RowName{});
@@ -142,23 +172,14 @@ struct RefusedCase {
     const char* detail;  // must appear in the error detail
 };
 
-// Every sheet here is read against a.bin (60 sectors), b.bin (60) and a.wav (60).
+// Every sheet here is read against a.bin (60 sectors), b.bin (60), a.wav (60) and b.flac (60
+// at 48 kHz).
 const RefusedCase kRefused[] = {
     // Played, track 2 would repeat what track 1 has just played.
     {"Index01BeforeThePreviousTracksInTheSameFile",
      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:30\n"
      " TRACK 02 AUDIO\n  INDEX 01 00:00:10\n",
      "line 5: INDEX 01 lies before the INDEX above it in a.bin"},
-    // One file cannot be both sound samples and raw sectors.
-    {"SameFileAsWaveAndAsBinary",
-     "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
-     "FILE a.wav BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:30\n",
-     "line 4: a.wav is named both as WAVE and as BINARY"},
-    {"FileNamedAgainAfterAnother",
-     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
-     " TRACK 02 AUDIO\n  INDEX 01 00:00:00\nFILE a.bin BINARY\n TRACK 03 AUDIO\n"
-     "  INDEX 01 00:00:40\n",
-     "line 7: a.bin is named again after another file"},
     {"FileThatNoTrackStartsIn",
      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n",
      "no INDEX in b.bin"},
@@ -179,11 +200,24 @@ const RefusedCase kRefused[] = {
     {"PregapBeyondTheEndOfThePreviousFile",
      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
      "  INDEX 00 00:01:00\nFILE b.bin BINARY\n  INDEX 01 00:00:00\n",
-     "track 1: a.bin is empty or shorter than the sheet says"},
+     "track 2: INDEX 00 lies past the end of a.bin"},
+    {"Index01PastTheEndOfTheFile",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+     "  INDEX 01 00:00:59\n TRACK 03 AUDIO\n  INDEX 01 00:01:00\n",
+     "track 3: INDEX 01 lies past the end of a.bin"},
+    // The name as the sheet writes it, also when it has no last component.
+    {"RootFolderAsFile", "FILE \"/\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+     ": /: not a regular file"},
+    {"MissingFileInAFolder",
+     "FILE \"sub\\gone.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+     ": sub/gone.bin: No such file or directory"},
     {"DataTrackInASoundFile", "FILE a.wav WAVE\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n",
      "track 1: a data track in the sound file a.wav"},
     {"ControlCharacter", "FILE a.bin BINARY\n TRACK 01 AUDIO\x01\n  INDEX 01 00:00:00\n",
      "line 2: not plain text"},
+    // Refused rather than played as raw samples: a container that is not CD-quality PCM.
+    {"FlacOf48kHzAsBinary", "FILE b.flac BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
+     ": b.flac: not 44.1 kHz 16-bit stereo PCM"},
     {"UnknownFileType", "FILE a.bin FLAC\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n",
      "line 1: unknown file type FLAC"},
     {"SecondPregapInOneTrack",
@@ -199,6 +233,7 @@ TEST_P(RefusedSheets, AreRefusedWithAPlainReasonAndSilently) {
     images.writeBin("a.bin", 60, 1);
     images.writeBin("b.bin", 60, 2);
     images.writeWave("a.wav", 60, 3);
+    images.writeSound("b.flac", 60, 4, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000);
     images.writeText("disc.cue", GetParam().sheet);
     StderrCapture err;
     const OpenedSource opened = openDiscSource(images.path("disc.cue").string());

@@ -74,6 +74,23 @@ TEST_F(DeviceCommands, SeeksLandWhereAsked) {
     EXPECT_EQ(device.mode(), mci::mode::Stop);
 }
 
+// A loudness is kept for the output the first play makes; once that output turns out to have
+// no loudness of its own (the test's, like ALSA's default device), it reads as full and a new
+// one is refused.
+TEST_F(DeviceCommands, LoudnessIsRefusedByAnOutputWithoutOne) {
+    mci::ParamBlock half = mci::SetParams{.volume = 500};
+    EXPECT_EQ(mci::sendCommand(device.id, mci::Command::Set, mci::flag::SetVolume, half), 0u);
+    EXPECT_EQ(device.status(StatusItem::Volume), 500u);
+    ASSERT_EQ(device.play(), 0u);
+    ASSERT_TRUE(device.waitFor([&] { return device.status(StatusItem::Volume) == 1000u; }));
+    EXPECT_EQ(mci::sendCommand(device.id, mci::Command::Set, mci::flag::SetVolume, half),
+              mci::error::UnsupportedFunction);
+    EXPECT_EQ(
+        errorString(mci::error::UnsupportedFunction),
+        "The device cannot do this: the sound system plays this device at full loudness only");
+    EXPECT_EQ(device.status(StatusItem::Volume), mci::kFullVolume);
+}
+
 TEST_F(DeviceCommands, CapabilitiesAreThoseOfACdPlayer) {
     const std::pair<mci::DevCapsItem, std::uint32_t> cases[] = {
         {mci::DevCapsItem::HasVideo, 0},  {mci::DevCapsItem::HasAudio, 1},
@@ -102,6 +119,9 @@ TEST_F(DeviceCommands, RefusedCommandsSayWhy) {
         {"unknown time format", Command::Set, mci::flag::SetTimeFormat,
          mci::SetParams{.timeFormat = 7}, mci::error::BadTimeFormat,
          "The device does not know this time format"},
+        {"loudness past full", Command::Set, mci::flag::SetVolume, mci::SetParams{.volume = 1001},
+         mci::error::BadParameter,
+         "The command has a parameter the device cannot use: the loudness lies past full"},
         {"play from a track that is not there", Command::Play, mci::flag::From,
          mci::PlayParams{.from = packTmsf({9, 0, 0, 0})}, mci::error::OutOfRange,
          "The position lies outside the disc: the start lies outside the disc's audio"},

@@ -50,17 +50,37 @@ std::vector<std::uint8_t> DiscImageFixture::writeBin(const std::string& name, in
 
 std::vector<std::uint8_t> DiscImageFixture::writeWave(const std::string& name, int sectors,
                                                       std::uint32_t seed, int rate, int channels) {
+    return writeSound(name, sectors, seed, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, channels);
+}
+
+std::vector<std::uint8_t> DiscImageFixture::writeSound(const std::string& name, int sectors,
+                                                       std::uint32_t seed, int format, int rate,
+                                                       int channels) {
     std::vector<std::uint8_t> bytes = patternBytes(sectors, seed);
     std::vector<std::int16_t> samples = toSamples(bytes.data(), bytes.size());
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* file = sf_open(path(name).c_str(), SFM_WRITE, &info);
     if (file == nullptr) throw std::runtime_error("cannot write " + name);
     sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(file);
     return bytes;
+}
+
+std::string waveWithChunks(const std::vector<std::uint8_t>& pcm, int extraChunks) {
+    auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xff);
+        return out;
+    };
+    std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) +
+                       le(44100 * 4, 4) + le(4, 2) + le(16, 2);
+    for (int i = 0; i < extraChunks; ++i) body += "junk" + le(3, 4) + "abc" + '\0';
+    body += "data" + le(static_cast<std::uint32_t>(pcm.size()), 4);
+    body.append(pcm.begin(), pcm.end());
+    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
 void DiscImageFixture::writeText(const std::string& name, const std::string& text) {

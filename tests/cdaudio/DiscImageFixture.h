@@ -41,6 +41,9 @@ public:
     // The same pattern as a WAVE file (44.1 kHz 16-bit stereo unless told otherwise).
     std::vector<std::uint8_t> writeWave(const std::string& name, int sectors, std::uint32_t seed,
                                         int rate = 44100, int channels = 2);
+    // The pattern in any format libsndfile writes (SF_FORMAT_FLAC | SF_FORMAT_PCM_16, say).
+    std::vector<std::uint8_t> writeSound(const std::string& name, int sectors, std::uint32_t seed,
+                                         int format, int rate = 44100, int channels = 2);
     void writeText(const std::string& name, const std::string& text);
 
 private:
@@ -49,6 +52,10 @@ private:
 
 // The pattern: bytes that depend on the seed and on their position.
 std::vector<std::uint8_t> patternBytes(int sectors, std::uint32_t seed);
+
+// A WAVE file of CD-quality `pcm` written by hand: its format, then `extraChunks` chunks of
+// three bytes (padded to four, as the format wants), then the sound.
+std::string waveWithChunks(const std::vector<std::uint8_t>& pcm, int extraChunks);
 
 // Little-endian sample bytes as the samples they hold.
 std::vector<std::int16_t> toSamples(const std::uint8_t* bytes, std::size_t count);

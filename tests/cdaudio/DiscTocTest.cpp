@@ -94,7 +94,7 @@ const TocCase kTocCases[] = {
                      "  INDEX 00 00:00:30\n  INDEX 01 00:00:40\n");
      },
      {{1, true, 0, 0, 33}, {2, true, 33, 48, 108}}},
-    // Some tools name the file again before every track.
+    // Each FILE line starts its file from the beginning, also a file named before.
     {"SameFileNamedBeforeEachTrack",
      [](DiscImageFixture& f) {
          f.writeBin("disc.bin", 90, 11);
@@ -102,7 +102,7 @@ const TocCase kTocCases[] = {
                      "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
                      "FILE disc.bin BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:40\n");
      },
-     {{1, true, 0, 0, 40}, {2, true, 40, 40, 90}}},
+     {{1, true, 0, 0, 90}, {2, true, 90, 90, 140}}},
     // Each track in its own file, its pregap kept at the end of the file before: the pregap is
     // the previous file's tail, and the track starts at its own file's first sector.
     {"GapsAtTheEndOfThePreviousBinaryFile",

@@ -1,6 +1,7 @@
 // What is played, bit for bit, and where the device says it is while it plays.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <functional>
 
@@ -236,6 +237,51 @@ const LayoutCase kLayouts[] = {
          all.resize(all.size() + 20 * kSamplesPerSector, 0);
          auto rest = sectorsOf(b, 0, 45);
          all.insert(all.end(), rest.begin(), rest.end());
+         return all;
+     }},
+    // Any mode word but AUDIO is a data track: never played, the rest of the sheet is.
+    {"DataTrackOfAnUnknownModeIsSkipped",
+     [](DiscImageFixture& f) {
+         auto bin = f.writeBin("disc.bin", 150, 15);
+         f.writeText("disc.cue",
+                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n"
+                     " TRACK 03 UNREADABLE\n  INDEX 01 00:01:25\n");
+         return sectorsOf(bin, 0, 100);
+     }},
+    // Each FILE line plays its file from the beginning, also a file named before.
+    {"SameWaveFileNamedForEachTrack",
+     [](DiscImageFixture& f) {
+         auto a = sectorsOf(f.writeWave("a.wav", 30, 16), 0, 30);
+         f.writeText("disc.cue",
+                     "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE a.wav WAVE\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n");
+         a.insert(a.end(), a.begin(), a.end());
+         return a;
+     }},
+    {"FileNamedAgainAfterAnother",
+     [](DiscImageFixture& f) {
+         auto a = f.writeBin("a.bin", 60, 17);
+         auto all = sectorsOf(a, 0, 60);
+         for (auto more : {sectorsOf(f.writeBin("b.bin", 60, 18), 0, 60), sectorsOf(a, 40, 60)})
+             all.insert(all.end(), more.begin(), more.end());
+         f.writeText("disc.cue",
+                     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
+                     " TRACK 02 AUDIO\n  INDEX 01 00:00:00\nFILE a.bin BINARY\n TRACK 03 AUDIO\n"
+                     "  INDEX 01 00:00:40\n");
+         return all;
+     }},
+    // A sound container is decoded whatever the sheet calls it, never played as raw bytes.
+    {"SoundContainersWhateverTheirType",
+     [](DiscImageFixture& f) {
+         auto all =
+             sectorsOf(f.writeSound("a.flac", 20, 19, SF_FORMAT_FLAC | SF_FORMAT_PCM_16), 0, 20);
+         auto aiff =
+             sectorsOf(f.writeSound("b.aif", 10, 20, SF_FORMAT_AIFF | SF_FORMAT_PCM_16), 0, 10);
+         all.insert(all.end(), aiff.begin(), aiff.end());
+         f.writeText("disc.cue",
+                     "FILE a.flac BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE b.aif AIFF\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n");
          return all;
      }},
     // The pregaps come from the end of the file before: the disc is the files end to end.

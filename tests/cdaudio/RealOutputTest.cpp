@@ -1,5 +1,6 @@
-// The driver as the application registers it, with ALSA's default output: against a
-// private PulseAudio server whose null sink is recorded, and with no sound server at all.
+// The driver as the application registers it, with its default output (the sound server's own
+// stream, else ALSA): against a private PulseAudio server whose null sink is recorded, and
+// with no sound server at all.
 
 #include <gtest/gtest.h>
 

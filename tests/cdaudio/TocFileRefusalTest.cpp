@@ -85,7 +85,18 @@ const BadCase kBadCases[] = {
     {"EmptyTrack", toc("TRACK AUDIO\nTRACK AUDIO\nFILE \"a.bin\" 0\n"),
      "line 2: track 1 holds no data"},
     {"NoTracks", toc(""), "the TOC file lists no tracks"},
-    {"NotText", toc(std::string("TRACK AUDIO\0", 12)), "not a text file"},
+    {"NotText", toc(std::string("TRACK AUDIO\0", 12)), "line 2: not a text file"},
+    {"NulInAFileName", toc(std::string("TRACK AUDIO\nFILE \"a.bin\0x\" 0\n", 29)),
+     "line 3: not a text file"},
+    {"OctalNulInAFileName", toc("TRACK AUDIO\nFILE \"a.bin\\000x\" 0\n"),
+     "line 3: a file name with a NUL byte"},
+    {"OddUtf16",
+     [](DiscImageFixture& f) {
+         f.writeText("disc.toc",
+                     "\xFF\xFE"
+                     "C\0D");
+     },
+     "broken UTF-16"},
     {"MoreThan99Tracks",
      [](DiscImageFixture& f) {
          std::string body;
@@ -105,6 +116,19 @@ const BadCase kBadCases[] = {
          toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
      },
      "line 3: a.wav: not 44.1 kHz 16-bit stereo"},
+    {"WaveWithoutSound",
+     [](DiscImageFixture& f) {
+         const std::string wave = waveWithChunks(patternBytes(1, 1), 70);
+         f.writeText("a.wav", wave.substr(0, wave.size() - kSectorBytes - 8));
+         toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
+     },
+     "line 3: a.wav: the WAVE file holds no sound"},
+    {"WaveSoundBeyondTheHeaderCap",
+     [](DiscImageFixture& f) {
+         f.writeText("a.wav", waveWithChunks(patternBytes(1, 1), 140000));
+         toc("TRACK AUDIO\nFILE \"a.wav\" 0\n")(f);
+     },
+     "line 3: a.wav: no sound in the WAVE file's first 1 MiB of headers"},
     {"OnlyDataTracks", toc("TRACK MODE1\nDATAFILE \"a.bin\"\n"), "disc.toc",
      mci::error::NoAudioTracks},
 };

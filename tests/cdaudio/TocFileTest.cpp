@@ -2,6 +2,7 @@
 // through the device; the open writes nothing.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,13 @@ Bytes join(std::initializer_list<Bytes> parts) {
 
 Bytes zeros(std::size_t bytes) {
     return Bytes(bytes, 0);
+}
+
+// ASCII text as UTF-16 with a byte-order mark, as Windows tools save it.
+std::string asUtf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
 }
 
 struct ValidCase {
@@ -135,6 +143,50 @@ const ValidCase kValidCases[] = {
          return a;
      },
      {{1, true, 0, 0, 6}}},
+    {"Utf16BigEndian",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 6, 10);
+         f.writeText("disc.toc", asUtf16("CD_DA\r\nTRACK AUDIO\r\nFILE \"a.bin\" 0\r\n", true));
+         return a;
+     },
+     {{1, true, 0, 0, 6}}},
+    {"Utf16LittleEndianWithDosEndOfFile",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 6, 11);
+         f.writeText("disc.toc", asUtf16("TRACK AUDIO\nFILE \"a.bin\" 0\n\x1A", false));
+         return a;
+     },
+     {{1, true, 0, 0, 6}}},
+    {"NulInACommentAndDosEndOfFile",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 6, 12);
+         f.writeText("disc.toc",
+                     std::string("// saved by\0a tool\nTRACK AUDIO\nFILE \"a.bin\" 0\n\x1A", 47));
+         return a;
+     },
+     {{1, true, 0, 0, 6}}},
+    // Tags and other chunks before the sound, far more than most files have.
+    {"WaveFileWithManyChunks",
+     [](DiscImageFixture& f) {
+         const Bytes pcm = patternBytes(4, 13);
+         f.writeText("w.wav", waveWithChunks(pcm, 500));
+         f.writeText("disc.toc", "TRACK AUDIO\nFILE \"w.wav\" 0\n");
+         return pcm;
+     },
+     {{1, true, 0, 0, 4}}},
+    // Sound containers are decoded whatever their names say; a byte offset counts in the
+    // decoded samples, as it would in a file of raw ones.
+    {"FlacFilesAreDecoded",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeSound("a.flac", 10, 14, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+         const Bytes b = f.writeSound("b.wav", 5, 15, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+         f.writeText("disc.toc",
+                     "CD_DA\nTRACK AUDIO\nFILE \"a.flac\" 0\n"
+                     "TRACK AUDIO\nAUDIOFILE \"a.flac\" #6 00:00:01 00:00:02\n"
+                     "TRACK AUDIO\nDATAFILE \"b.wav\"\n");
+         return join({a, slice(a, 6 + kSector, 2 * kSector), b});
+     },
+     {{1, true, 0, 0, 10}, {2, true, 10, 10, 12}, {3, true, 12, 12, 17}}},
     {"SubChannelDataIsSkipped",
      [](DiscImageFixture& f) {
          const Bytes audio = patternBytes(5, 9);

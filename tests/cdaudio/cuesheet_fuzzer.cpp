@@ -1,6 +1,9 @@
 // Fuzz target for cue sheets: the input is read as a sheet in a folder that holds a small raw
-// image, a WAVE file and an empty file. The open may fail, but never crash, hang or leak; when
-// it succeeds the table of contents must be sound and every audio track readable.
+// image, a WAVE file, a FLAC file, a WAVE file of many chunks and an empty file. The open may fail,
+// but never crash, hang or leak; when it succeeds the table of contents must be sound and every
+// audio track readable.
+
+#include <sndfile.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,8 @@ void writeImages(cdaudio::test::DiscImageFixture& f) {
     f.writeBin("disc.bin", 120, 1);
     f.writeWave("a.wav", 20, 2);
     f.writeBin("empty.bin", 0, 3);
+    f.writeSound("a.flac", 20, 4, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    f.writeText("chunks.wav", cdaudio::test::waveWithChunks(cdaudio::test::patternBytes(8, 5), 70));
 }
 
 }  // namespace

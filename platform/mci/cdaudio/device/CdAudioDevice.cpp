@@ -139,10 +139,16 @@ mci::ErrorCode CdAudioDevice::status(mci::Flags flags, mci::StatusParams& params
 }
 
 mci::ErrorCode CdAudioDevice::set(mci::Flags flags, const mci::SetParams& params) {
-    if ((flags & mci::flag::SetTimeFormat) == 0)
-        return fail(mci::error::MissingParameter, "nothing to set");
-    if (!isKnownTimeFormat(params.timeFormat)) return fail(mci::error::BadTimeFormat);
-    timeFormat_ = params.timeFormat;
+    const bool format = (flags & mci::flag::SetTimeFormat) != 0;
+    const bool volume = (flags & mci::flag::SetVolume) != 0;
+    if (!format && !volume) return fail(mci::error::MissingParameter, "nothing to set");
+    if (format && !isKnownTimeFormat(params.timeFormat)) return fail(mci::error::BadTimeFormat);
+    if (volume && params.volume > mci::kFullVolume)
+        return fail(mci::error::BadParameter, "the loudness lies past full");
+    if (volume && !engine_->setVolume(params.volume / double(mci::kFullVolume)))
+        return fail(mci::error::UnsupportedFunction,
+                    "the sound system plays this device at full loudness only");
+    if (format) timeFormat_ = params.timeFormat;
     return mci::error::None;
 }
 

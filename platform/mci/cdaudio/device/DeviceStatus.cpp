@@ -1,5 +1,7 @@
 #include "platform/mci/cdaudio/device/DeviceStatus.h"
 
+#include <cmath>
+
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/MciPosition.h"
 #include "platform/mci/cdaudio/device/DiscTime.h"
@@ -92,6 +94,10 @@ mci::ErrorCode answerStatus(const EngineState& s, std::uint32_t format, mci::Fla
             return mci::error::None;
         case mci::StatusItem::TimeFormat:
             params.returnValue = format;
+            return mci::error::None;
+        case mci::StatusItem::Volume:
+            params.returnValue =
+                static_cast<std::uint32_t>(std::lround(s.volume * mci::kFullVolume));
             return mci::error::None;
         default:
             return discAnswer(s, format, flags, params);

@@ -8,22 +8,25 @@
 namespace cdaudio {
 namespace {
 
+// Here a "frame" is one stereo sample, 1/44100 s, as everywhere in the driver. The F of the
+// command interface's MSF counts sectors, 1/75 s, which it calls frames.
+constexpr std::int64_t kSectorsPerSecond = mci::kFramesPerSecond;
+constexpr std::int64_t kSectorsPerMinute = 60 * kSectorsPerSecond;
 // The two seconds of lead-in before LSN 0 in absolute addresses.
-constexpr std::int64_t kLeadInSectors = 150;
-constexpr std::int64_t kSectorsPerMinute = 60 * mci::kFramesPerSecond;
+constexpr std::int64_t kLeadInSectors = 2 * kSectorsPerSecond;
 
 std::uint32_t packSectorsAsMsf(std::int64_t sectors) {
     sectors = std::max<std::int64_t>(sectors, 0);
     return mci::packMsf(
         static_cast<std::uint8_t>(std::min<std::int64_t>(sectors / kSectorsPerMinute, 255)),
-        static_cast<std::uint8_t>(sectors / mci::kFramesPerSecond % 60),
-        static_cast<std::uint8_t>(sectors % mci::kFramesPerSecond));
+        static_cast<std::uint8_t>(sectors / kSectorsPerSecond % 60),
+        static_cast<std::uint8_t>(sectors % kSectorsPerSecond));
 }
 
 std::optional<std::int64_t> msfToSectors(std::uint32_t minutes, std::uint32_t seconds,
-                                         std::uint32_t frames) {
-    if (seconds >= 60 || frames >= mci::kFramesPerSecond) return std::nullopt;
-    return (minutes * 60 + seconds) * std::int64_t{mci::kFramesPerSecond} + frames;
+                                         std::uint32_t sectors) {
+    if (seconds >= 60 || sectors >= kSectorsPerSecond) return std::nullopt;
+    return (minutes * 60 + seconds) * kSectorsPerSecond + sectors;
 }
 
 std::optional<std::int64_t> absoluteFrame(const DiscToc& toc, std::uint32_t value,

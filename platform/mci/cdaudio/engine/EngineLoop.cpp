@@ -120,16 +120,22 @@ std::string PlaybackEngine::startOutput(AudioOutput* device) {
         std::unique_ptr<AudioOutput> made = outputFactory_();
         device = made.get();
         mci::MutexLock guard(mutex_);
+        made->setVolume(output_.volume);
         output_.device = std::move(made);
     }
     if (!device) return "no sound output";
-    return device->start(
-        [this](std::int16_t* out, std::size_t frames) { return render(out, frames); },
-        [this](const std::string& reason) {
-            mci::MutexLock guard(mutex_);
-            output_.failure = reason;
-            wake_.notify_all();
-        });
+    std::string problem =
+        device->start([this](std::int16_t* out, std::size_t frames) { return render(out, frames); },
+                      [this](const std::string& reason) {
+                          mci::MutexLock guard(mutex_);
+                          output_.failure = reason;
+                          wake_.notify_all();
+                      });
+    // Which backend plays is known once it started: the server's stream has a loudness of its
+    // own, ALSA's default device has not.
+    mci::MutexLock guard(mutex_);
+    output_.fixedVolume = !device->setVolume(output_.volume);
+    return problem;
 }
 
 // A broken output is closed and a fresh one made for the next play.

@@ -56,7 +56,15 @@ PlaybackEngine::~PlaybackEngine() {
 
 EngineState PlaybackEngine::state() {
     mci::MutexLock lock(mutex_);
-    return {mode_, positionLocked(), toc_};
+    return {mode_, positionLocked(), toc_, output_.fixedVolume ? 1.0 : output_.volume};
+}
+
+bool PlaybackEngine::setVolume(double volume) {
+    mci::MutexLock lock(mutex_);
+    output_.volume = volume;
+    // An output's setVolume takes no lock that render holds, so it may be called under ours.
+    if (output_.device) output_.fixedVolume = !output_.device->setVolume(volume);
+    return !output_.fixedVolume;
 }
 
 std::int64_t PlaybackEngine::positionLocked() {

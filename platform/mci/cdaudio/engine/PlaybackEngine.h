@@ -35,6 +35,7 @@ struct EngineState {
     DiscMode mode = DiscMode::NotReady;
     std::int64_t position = 0;  // frames from LSN 0: what the listener hears now
     std::shared_ptr<const DiscToc> toc;
+    double volume = 1.0;  // the output's loudness, 0..1; 1 where it has none of its own
 };
 
 // What the engine's thread learns when it asks a drive about its disc.
@@ -66,6 +67,9 @@ public:
     mci::ErrorCode resume(std::optional<mci::Callback> notify) EXCLUDES(mutex_);
     mci::ErrorCode stop() EXCLUDES(mutex_);
     mci::ErrorCode seek(std::int64_t frame) EXCLUDES(mutex_);
+    // The loudness of this device's sound, 0..1, kept for the outputs it makes later. False
+    // when the output that plays has no loudness of its own (it then plays at full).
+    bool setVolume(double volume) EXCLUDES(mutex_);
 
 private:
     bool ready() const REQUIRES(mutex_) {
@@ -111,6 +115,8 @@ private:
         bool restart = false;  // what the device holds is to be dropped at its next render
         std::optional<std::string> failure;  // reported by the device, not yet taken
         std::int64_t latency = 0;            // what the device held when it was last dropped
+        double volume = 1.0;                 // asked for; given to every device made
+        bool fixedVolume = false;            // the running device has no loudness of its own
     };
 
     const mci::DeviceId device_;

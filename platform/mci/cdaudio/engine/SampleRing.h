@@ -11,7 +11,8 @@ namespace cdaudio {
 class SampleRing {
 public:
     // The storage is left uninitialised: a frame is only read after it was pushed, and
-    // zeroing half a megabyte would cost the device's open a millisecond of page faults.
+    // zeroing the ring (seconds of sound, over a megabyte) would cost the device's open
+    // milliseconds of page faults.
     explicit SampleRing(std::size_t capacityFrames)
         : samples_(new std::int16_t[capacityFrames * 2]), capacity_(capacityFrames) {}
 

@@ -54,6 +54,11 @@ public:
     virtual void stop() = 0;
     virtual std::int64_t latencyFrames() const = 0;
     virtual void wake() = 0;
+    // Sets the loudness of this output's own sound, 0..1 (a factor on the samples' amplitude),
+    // for now and for later starts. May be called from any thread at any time, started or not,
+    // and returns at once without taking a lock that render holds. False when this output has
+    // no loudness of its own: it then plays at full.
+    virtual bool setVolume(double) { return false; }
 };
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;

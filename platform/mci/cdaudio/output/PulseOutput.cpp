@@ -4,13 +4,14 @@
 // Beside the ALSA backend (which reaches the same server through ALSA's plugin) because of
 // what playing costs: the plugin adds a writer thread, and every period costs it and the
 // library's thread several wake-ups. Here the server's request is answered in place: one thread,
-// woken about once a second while playing.
+// woken about every two seconds while playing.
 
 #include <pulse/pulseaudio.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -49,7 +50,7 @@ const PulseLibrary& pulse() {
     return *loadPulseLibrary(ignored);
 }
 
-class PulseOutput final : public AudioOutput {
+class PulseOutput final : public ServerOutput {
 public:
     PulseOutput() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
     ~PulseOutput() override {
@@ -59,6 +60,13 @@ public:
 
     std::string start(Render render, Failure onFailure) override;
     void stop() override;
+    bool foundNoServer() const override { return foundNoServer_; }
+    bool setVolume(double volume) override {
+        volume_ = volume;
+        volumeChanged_ = true;
+        wake();
+        return true;
+    }
     std::int64_t latencyFrames() const override EXCLUDES(reportMutex_);
     void wake() override {
         const std::uint64_t one = 1;
@@ -68,10 +76,16 @@ public:
 
 private:
     std::string connect();
+    std::string noServer(const std::string& why) {
+        foundNoServer_ = true;
+        return "no sound server: " + why;
+    }
     std::string openStream();
     void fill(std::size_t bytes);
     void fillWritable();
     void fail(const char* what, int error);
+    pa_cvolume streamVolume() const;
+    void applyVolume();
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
@@ -83,6 +97,10 @@ private:
     static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
 
     const int wakeFd_;
+    bool foundNoServer_ = false;  // set by start(), on the control thread
+    // The stream's loudness, handed to the loop's thread through a wake.
+    std::atomic<double> volume_{1.0};
+    std::atomic<bool> volumeChanged_{false};
     Render render_;
     Failure onFailure_;
     pa_threaded_mainloop* loop_ = nullptr;
@@ -112,8 +130,9 @@ private:
 std::string PulseOutput::start(Render render, Failure onFailure) {
     render_ = std::move(render);
     onFailure_ = std::move(onFailure);
+    foundNoServer_ = false;
     if (wakeFd_ < 0) return "no event descriptor for the sound output";
-    if (std::string problem; !loadPulseLibrary(problem)) return "no sound server: " + problem;
+    if (std::string problem; !loadPulseLibrary(problem)) return noServer(problem);
     loop_ = pulse().pa_threaded_mainloop_new();
     if (loop_ == nullptr || pulse().pa_threaded_mainloop_start(loop_) < 0) {
         stop();
@@ -132,17 +151,15 @@ std::string PulseOutput::start(Render render, Failure onFailure) {
 // With the loop's lock held: waits until the server answers or refuses.
 std::string PulseOutput::connect() {
     context_ = pulse().pa_context_new(pulse().pa_threaded_mainloop_get_api(loop_), "Rizur Player");
-    if (context_ == nullptr) return "no sound server: out of memory";
+    if (context_ == nullptr) return noServer("out of memory");
     pulse().pa_context_set_state_callback(context_, onContextState, this);
     if (pulse().pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return std::string("no sound server: ") +
-               pulse().pa_strerror(pulse().pa_context_errno(context_));
+        return noServer(pulse().pa_strerror(pulse().pa_context_errno(context_)));
     while (true) {
         const pa_context_state_t state = pulse().pa_context_get_state(context_);
         if (state == PA_CONTEXT_READY) return {};
         if (!PA_CONTEXT_IS_GOOD(state))
-            return std::string("no sound server: ") +
-                   pulse().pa_strerror(pulse().pa_context_errno(context_));
+            return noServer(pulse().pa_strerror(pulse().pa_context_errno(context_)));
         pulse().pa_threaded_mainloop_wait(loop_);
     }
 }
@@ -161,7 +178,9 @@ std::string PulseOutput::openStream() {
     attr.prebuf = kStartFrames * kBytesPerFrame;
     attr.minreq = kRequestFrames * kBytesPerFrame;
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    if (pulse().pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr,
+    volumeChanged_ = false;
+    const pa_cvolume volume = streamVolume();
+    if (pulse().pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, &volume,
                                            nullptr) < 0)
         return std::string("the sound server refused a stream: ") +
                pulse().pa_strerror(pulse().pa_context_errno(context_));
@@ -343,7 +362,25 @@ void PulseOutput::onWritable(pa_stream*, std::size_t bytes, void* self) {
 void PulseOutput::onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
     std::uint64_t count = 0;
     [[maybe_unused]] auto n = ::read(fd, &count, sizeof count);
-    static_cast<PulseOutput*>(self)->fillWritable();
+    auto* out = static_cast<PulseOutput*>(self);
+    out->applyVolume();
+    out->fillWritable();
+}
+
+pa_cvolume PulseOutput::streamVolume() const {
+    pa_cvolume volume{};
+    volume.channels = 2;
+    volume.values[0] = volume.values[1] = pulse().pa_sw_volume_from_linear(volume_.load());
+    return volume;
+}
+
+// On the loop's thread, with its lock held.
+void PulseOutput::applyVolume() {
+    if (!volumeChanged_.exchange(false) || stream_ == nullptr) return;
+    const pa_cvolume volume = streamVolume();
+    pa_operation* op = pulse().pa_context_set_sink_input_volume(
+        context_, pulse().pa_stream_get_index(stream_), &volume, nullptr, nullptr);
+    if (op != nullptr) pulse().pa_operation_unref(op);
 }
 
 void PulseOutput::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
@@ -362,7 +399,7 @@ void PulseOutput::fillWritable() {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> makePulseOutput() {
+std::unique_ptr<ServerOutput> makePulseOutput() {
     return std::make_unique<PulseOutput>();
 }
 

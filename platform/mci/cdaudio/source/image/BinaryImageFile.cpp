@@ -13,6 +13,7 @@ public:
     explicit BinaryImageFile(std::unique_ptr<RawFile> file) : file_(std::move(file)) {}
 
     std::int64_t length() const override { return file_->size(); }
+    bool holdsRawSectors() const override { return true; }
     std::int64_t unitsPerAudioSector() const override { return kBytesPerSector; }
 
     bool readAudio(std::int64_t offset, int count, std::uint8_t* out) override {

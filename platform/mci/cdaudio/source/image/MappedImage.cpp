@@ -47,7 +47,7 @@ private:
             std::memset(out, 0, static_cast<std::size_t>(bytes));
             return true;
         }
-        const RawFile& file = *image_.files[static_cast<std::size_t>(from.file)];
+        const ImageBytes& file = *image_.files[static_cast<std::size_t>(from.file)];
         std::int64_t stream = from.streamByte + within;
         while (bytes > 0) {
             const std::int64_t inSector = stream % kBytesPerSector;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/mci/cdaudio/source/DiscSource.h"
-#include "platform/mci/cdaudio/source/image/RawFile.h"
+#include "platform/mci/cdaudio/source/image/ImageBytes.h"
 
 namespace cdaudio {
 
@@ -36,7 +36,7 @@ struct ImagePiece {
 
 class MappedImage {
 public:
-    std::vector<std::unique_ptr<RawFile>> files;
+    std::vector<std::unique_ptr<ImageBytes>> files;
     DiscToc toc;
 
     // Appends `bytes` bytes read from `from` (silence when from.file is -1).

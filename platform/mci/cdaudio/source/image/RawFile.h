@@ -8,21 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/mci/cdaudio/source/image/ImageBytes.h"
+
 namespace cdaudio {
 
-class RawFile {
+class RawFile final : public ImageBytes {
 public:
     RawFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-    ~RawFile();
+    ~RawFile() override;
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
-    // The size in bytes when the file was opened.
-    std::int64_t size() const { return size_; }
-
-    // Reads exactly `bytes` bytes from `offset`. False when the file ends early (it may have
-    // shrunk since it was opened) or cannot be read.
-    bool read(std::int64_t offset, std::size_t bytes, void* out) const;
+    std::int64_t size() const override { return size_; }
+    bool read(std::int64_t offset, std::size_t bytes, void* out) const override;
 
 private:
     int fd_;
@@ -30,7 +28,7 @@ private:
 };
 
 // Opens `path` if it is a regular file (a FIFO, device or folder is refused at once); on
-// failure returns null and says why in `problem`, naming the file by its last component.
+// failure returns null and says why in `problem` (without the file's name).
 std::unique_ptr<RawFile> openRawFile(const std::filesystem::path& path, std::string& problem);
 
 }  // namespace cdaudio

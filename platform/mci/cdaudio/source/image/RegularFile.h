@@ -14,8 +14,8 @@ struct RegularFile {
     std::int64_t size = 0;  // in bytes, when it was opened
 };
 
-// Opens `path` for reading. On failure the descriptor is -1 and `problem` says why, naming the
-// file by its last component.
+// Opens `path` for reading. On failure the descriptor is -1 and `problem` says why; the caller
+// names the file, as its own input wrote it.
 RegularFile openRegularFile(const std::filesystem::path& path, std::string& problem);
 
 }  // namespace cdaudio

@@ -6,8 +6,10 @@
 namespace cdaudio {
 namespace {
 
-// Real files have three or four chunks; a long run of them is not a sound file.
-constexpr int kMaxChunks = 64;
+// Tools put any number of chunks (tags, cue points, pictures) before the sound; the chunk
+// headers looked at all lie within the first 1 MiB, so a file of nothing but tiny chunks is
+// given up on after at most 131,072 short reads.
+constexpr std::int64_t kMaxHeaderBytes = 1 << 20;
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xfffe;
 
@@ -26,6 +28,12 @@ bool cdQuality(const RawFile& file, std::int64_t body, std::uint32_t length) {
            littleEndian(fmt + 4, 4) == 44100 && littleEndian(fmt + 14, 2) == 16;
 }
 
+// Why the walk over the chunks found no sound: it ran out of file, or of the header cap.
+std::string missingChunk(std::int64_t stoppedAt, bool formatSeen) {
+    if (stoppedAt >= kMaxHeaderBytes) return "no sound in the WAVE file's first 1 MiB of headers";
+    return formatSeen ? "the WAVE file holds no sound" : "the WAVE file has no format";
+}
+
 }  // namespace
 
 bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
@@ -37,7 +45,7 @@ bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
     }
     bool formatSeen = false;
     std::int64_t pos = sizeof head;
-    for (int i = 0; i < kMaxChunks && pos + 8 <= file.size(); ++i) {
+    while (pos + 8 <= file.size() && pos < kMaxHeaderBytes) {
         std::uint8_t chunk[8];
         if (!file.read(pos, sizeof chunk, chunk)) break;
         const std::uint32_t length = littleEndian(chunk + 4, 4);
@@ -48,7 +56,11 @@ bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
                 return false;
             }
             formatSeen = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0 && formatSeen) {
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!formatSeen) {
+                problem = "the WAVE file's sound comes before its format";
+                return false;
+            }
             // Files written while recording may state a longer chunk than they hold.
             const std::int64_t bytes = std::min<std::int64_t>(length, file.size() - body);
             pcm = {body, bytes - bytes % 4};
@@ -56,7 +68,7 @@ bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
         }
         pos = body + length + (length & 1);
     }
-    problem = "no sound data in the WAVE file";
+    problem = missingChunk(pos, formatSeen);
     return false;
 }
 

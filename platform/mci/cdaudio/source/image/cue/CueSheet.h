@@ -39,7 +39,7 @@ struct CueTrack {
 };
 
 struct CueSheet {
-    std::vector<CueFile> files;    // each named file once, in the order the sheet first names it
+    std::vector<CueFile> files;    // one per FILE line, in sheet order; a name may come again
     std::vector<CueTrack> tracks;  // in sheet order
     TextFields text;               // TITLE and PERFORMER before the first TRACK
     std::string problem;           // empty when the sheet is sound; then there is a track

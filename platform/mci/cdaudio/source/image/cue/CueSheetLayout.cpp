@@ -35,10 +35,12 @@ struct Builder {
     const std::string& nameOf(int file) const {
         return sheet.files[static_cast<std::size_t>(file)].name;
     }
-    bool isRaw(int file) const {
-        return sheet.files[static_cast<std::size_t>(file)].type == "BINARY";
-    }
+    // What the file holds decides, not the type the sheet gives it: a sound container named
+    // as BINARY is decoded.
+    bool isRaw(int file) const { return files[static_cast<std::size_t>(file)]->holdsRawSectors(); }
 
+    std::int64_t endOf(const CueTrack& track, int file) const;
+    bool nextStartsInsideFile(std::size_t i, std::int64_t at, int file);
     bool addSilence(std::int64_t count);
     bool addStretch(const CueTrack& track, int file, std::int64_t from, std::int64_t to);
     bool addPregap(const CueTrack& track);
@@ -54,13 +56,30 @@ bool Builder::addSilence(std::int64_t count) {
     return true;
 }
 
+// The sector at which `file` ends, counted in the sector size of `track`, which reads on from
+// where the file's last stretch ended.
+std::int64_t Builder::endOf(const CueTrack& track, int file) const {
+    const std::int64_t unit = isRaw(file) ? track.sectorBytes : kFramesPerSector;
+    const FileCursor& cursor = cursors[static_cast<std::size_t>(file)];
+    const std::int64_t length = files[static_cast<std::size_t>(file)]->length();
+    return cursor.sector + std::max<std::int64_t>(0, length - cursor.offset) / unit;
+}
+
+// A track ends where the next one's first INDEX lies; when that lies past the end of the file,
+// the fault is the next track's, and the message names it.
+bool Builder::nextStartsInsideFile(std::size_t i, std::int64_t at, int file) {
+    if (at <= endOf(sheet.tracks[i], file)) return true;
+    const CueTrack& next = sheet.tracks[i + 1];
+    where = "track " + std::to_string(next.writtenNumber);
+    return fail(std::string(next.hasIndex0 ? "INDEX 00" : "INDEX 01") + " lies past the end of " +
+                nameOf(file));
+}
+
 // Sectors `from` up to `to` (or to the end of the file) of one file, for `track`.
 bool Builder::addStretch(const CueTrack& track, int file, std::int64_t from, std::int64_t to) {
     const std::int64_t unit = isRaw(file) ? track.sectorBytes : kFramesPerSector;
     FileCursor& cursor = cursors[static_cast<std::size_t>(file)];
-    const std::int64_t length = files[static_cast<std::size_t>(file)]->length();
-    const std::int64_t end =
-        cursor.sector + std::max<std::int64_t>(0, length - cursor.offset) / unit;
+    const std::int64_t end = endOf(track, file);
     const std::int64_t last = to == kFileEnd ? end : to;
     if (from < cursor.sector || last < from) return fail("positions out of order");
     if (last > end) return fail(nameOf(file) + " is empty or shorter than the sheet says");
@@ -98,6 +117,7 @@ bool Builder::addTrack(std::size_t i) {
     // track starts in another file, this one runs to the end of its own.
     const bool nextHere = i + 1 < sheet.tracks.size() && sheet.tracks[i + 1].first().file == file;
     const std::int64_t end = nextHere ? sheet.tracks[i + 1].first().sector : kFileEnd;
+    if (nextHere && !nextStartsInsideFile(i, end, file)) return false;
     if (!addStretch(track, file, track.index1.sector, end)) return false;
     if (lsn == info.startLsn)
         return fail(nextHere ? "no sound between its INDEX 01 and the next track"

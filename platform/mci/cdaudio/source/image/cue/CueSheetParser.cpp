@@ -57,11 +57,17 @@ constexpr TrackMode kTrackModes[] = {
     {"MODE2/2332", false, 2332}, {"MODE2/2336", false, 2336}, {"MODE2/2352", false, 2352},
     {"CDI/2336", false, 2336},   {"CDI/2352", false, 2352}};
 
-const TrackMode* findTrackMode(const std::string& name) {
+// Rippers write a placeholder word of their own for a data track they could not read (the
+// data track of an enhanced CD, say). Only AUDIO is sound, so any other word is a data track;
+// an unknown one is taken as raw sectors of 2352 bytes, the size a ripper that read nothing of
+// the track would have left in its file.
+constexpr TrackMode kUnknownDataMode{"", false, 2352};
+
+const TrackMode& findTrackMode(const std::string& name) {
     const auto* end = std::end(kTrackModes);
     const auto* it = std::find_if(std::begin(kTrackModes), end,
                                   [&](const TrackMode& m) { return name == m.name; });
-    return it == end ? nullptr : it;
+    return it == end ? kUnknownDataMode : *it;
 }
 
 std::string twoDigits(int number) {
@@ -93,20 +99,22 @@ private:
     TextFields& textOfHere();
 
     int currentFile_ = -1;
-    std::map<std::string, int> fileNumbers_;
     std::vector<std::int32_t> lastPosition_;  // per file: the latest INDEX in it, or -1
     int lastIndexNumber_ = -1;                // in the current track
     bool pregapSeen_ = false, postgapSeen_ = false;
 };
 
 std::string Parser::line(std::string_view text) {
-    if (!isPlainLine(text)) return "not plain text";
     text = trimBlanks(text);
     if (text.empty()) return {};
     const auto end = std::min(text.find_first_of(" \t"), text.size());
     const std::string word = upperCase(text.substr(0, end));
     const std::string_view rest = trimBlanks(text.substr(end));
     const auto known = keywords().find(word);
+    // A skipped line may hold anything (rippers leave NUL bytes in remarks); a line that is
+    // read must be text.
+    if (known != keywords().end() && known->second == Keyword::Text) return {};
+    if (!isPlainLine(text)) return "not plain text";
     if (known == keywords().end()) return "unknown keyword " + quoteWord(word);
     const bool inTrack = !sheet.tracks.empty();
     const bool anywhere = known->second == Keyword::Text || known->second == Keyword::Title ||
@@ -155,30 +163,21 @@ std::string Parser::file(std::string_view rest) {
     static const std::set<std::string> types{"BINARY", "MOTOROLA", "AIFF", "WAVE", "MP3"};
     if (types.count(clause->type) == 0) return "unknown file type " + quoteWord(clause->type);
     std::replace(clause->name.begin(), clause->name.end(), '\\', '/');
-    const auto [it, fresh] =
-        fileNumbers_.emplace(clause->name, static_cast<int>(sheet.files.size()));
-    if (!fresh) {
-        const CueFile& known = sheet.files[static_cast<std::size_t>(it->second)];
-        if (known.type != clause->type)
-            return known.name + " is named both as " + known.type + " and as " + clause->type;
-        // The same file named again right away (some tools name it before every track) is
-        // still that file; named again after another one, the disc would go back in it.
-        if (it->second != currentFile_) return known.name + " is named again after another file";
-        return {};
-    }
     if (currentFile_ >= 0 && lastPosition_[static_cast<std::size_t>(currentFile_)] < 0)
         return "no INDEX in " + sheet.files[static_cast<std::size_t>(currentFile_)].name;
+    // Every FILE line starts its file from the beginning, also a file named before: rippers
+    // that write one line per track name the same file again with positions from its start.
+    currentFile_ = static_cast<int>(sheet.files.size());
     sheet.files.push_back({std::move(clause->name), std::move(clause->type)});
     lastPosition_.push_back(-1);
-    currentFile_ = it->second;
     return {};
 }
 
 std::string Parser::track(std::string_view rest) {
     const std::vector<std::string_view> words = splitWords(rest);
     const std::optional<int> number = words.size() == 2 ? parseSmallNumber(words[0]) : std::nullopt;
-    const TrackMode* mode = number ? findTrackMode(upperCase(words[1])) : nullptr;
-    if (!number || *number < 1 || mode == nullptr) return "bad TRACK";
+    if (!number || *number < 1) return "bad TRACK";
+    const TrackMode& mode = findTrackMode(upperCase(words[1]));
     if (currentFile_ < 0) return "TRACK before any FILE";
     if (!sheet.tracks.empty()) {
         if (std::string problem = missingIndex01(); !problem.empty()) return problem;
@@ -186,8 +185,8 @@ std::string Parser::track(std::string_view rest) {
     }
     CueTrack track;
     track.writtenNumber = *number;
-    track.audio = mode->audio;
-    track.sectorBytes = mode->sectorBytes;
+    track.audio = mode.audio;
+    track.sectorBytes = mode.sectorBytes;
     sheet.tracks.push_back(track);
     lastIndexNumber_ = -1;
     pregapSeen_ = postgapSeen_ = false;

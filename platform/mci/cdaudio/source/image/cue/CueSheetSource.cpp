@@ -6,9 +6,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/source/image/RawFile.h"
 #include "platform/mci/cdaudio/source/image/RegularFile.h"
+#include "platform/mci/cdaudio/source/image/SheetText.h"
+#include "platform/mci/cdaudio/source/image/SoundFileBytes.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheet.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheetLayout.h"
 
@@ -22,7 +28,8 @@ constexpr std::size_t kMaxSheetBytes = 1 << 20;
 
 class CueSheetSource final : public DiscSource {
 public:
-    std::vector<std::unique_ptr<ImageFile>> files;
+    std::vector<std::unique_ptr<ImageFile>> opened;  // each file once
+    std::vector<ImageFile*> files;                   // per FILE line of the sheet
     std::vector<CueSegment> segments;
     DiscToc toc;
 
@@ -74,11 +81,18 @@ fs::path resolve(const fs::path& folder, const std::string& name) {
     return exact;
 }
 
+// A file whose content is a sound container is decoded whatever type the sheet gives it: a
+// FLAC file named as BINARY would otherwise be played as full-scale noise. Raw sectors are
+// only ever read from a file the sheet calls BINARY.
 std::unique_ptr<ImageFile> openNamedFile(const fs::path& path, const std::string& type,
                                          std::string& problem) {
+    const std::unique_ptr<RawFile> probe = openRawFile(path, problem);
+    if (!probe) return nullptr;
+    static const std::set<std::string> soundTypes{"WAVE", "AIFF", "MP3"};
+    if (startsLikeSoundContainer(*probe) || soundTypes.count(type) != 0)
+        return openWaveImageFile(path, problem);
     if (type == "BINARY") return openBinaryImageFile(path, problem);
-    if (type == "WAVE") return openWaveImageFile(path, problem);
-    problem = path.filename().string() + ": files of type " + type + " are not supported";
+    problem = "files of type " + type + " are not supported";
     return nullptr;
 }
 
@@ -86,10 +100,7 @@ std::unique_ptr<ImageFile> openNamedFile(const fs::path& path, const std::string
 // than the cap.
 std::string readSheet(const fs::path& sheet, std::string& problem) {
     const RegularFile file = openRegularFile(sheet, problem);
-    if (file.fd < 0) {
-        problem = "the cue sheet cannot be read (" + problem + ")";
-        return {};
-    }
+    if (file.fd < 0) return {};
     std::string text(kMaxSheetBytes + 1, '\0');
     std::size_t got = 0;
     while (got < text.size()) {
@@ -108,16 +119,21 @@ std::string readSheet(const fs::path& sheet, std::string& problem) {
 
 OpenedSource openFilesAndLayOut(const fs::path& sheetPath, const CueSheet& sheet) {
     auto source = std::make_unique<CueSheetSource>();
-    std::vector<ImageFile*> files;
+    // A file that several FILE lines name is opened once; each line keeps its own place in it.
+    std::map<std::pair<fs::path, std::string>, ImageFile*> byPath;
     for (const CueFile& named : sheet.files) {
-        std::string problem;
-        auto file =
-            openNamedFile(resolve(sheetPath.parent_path(), named.name), named.type, problem);
-        if (!file) return failure(mci::error::BadImage, problem);
-        files.push_back(file.get());
-        source->files.push_back(std::move(file));
+        const fs::path path = resolve(sheetPath.parent_path(), named.name);
+        ImageFile*& file = byPath[{path, named.type}];
+        if (file == nullptr) {
+            std::string problem;
+            auto fresh = openNamedFile(path, named.type, problem);
+            if (!fresh) return failure(mci::error::BadImage, named.name + ": " + problem);
+            file = fresh.get();
+            source->opened.push_back(std::move(fresh));
+        }
+        source->files.push_back(file);
     }
-    CueLayout layout = layOutCueSheet(sheet, files);
+    CueLayout layout = layOutCueSheet(sheet, source->files);
     if (!layout.problem.empty()) return failure(mci::error::BadImage, layout.problem);
     if (!layout.toc.hasAudio()) return failure(mci::error::NoAudioTracks, {});
     source->segments = std::move(layout.segments);
@@ -136,12 +152,12 @@ OpenedSource openCueSheet(const fs::path& sheet) {
 
 OpenedSource openCueSheetText(const std::string& text, const fs::path& sheetPath) {
     const std::string where = sheetPath.string() + ": ";
-    // Sheets saved by some editors start with a byte-order mark.
-    std::string_view body = text;
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    const std::optional<std::string> body = sheetTextAsUtf8(text);
+    if (!body)
+        return failure(mci::error::BadImage, where + "broken UTF-16 (an odd count of bytes)");
+    if (body->find_first_not_of(" \t\r\n") == std::string::npos)
         return failure(mci::error::BadImage, where + "the cue sheet is empty");
-    const CueSheet sheet = parseCueSheet(body);
+    const CueSheet sheet = parseCueSheet(*body);
     if (!sheet.problem.empty()) return failure(mci::error::BadImage, where + sheet.problem);
     OpenedSource opened = openFilesAndLayOut(sheetPath, sheet);
     if (opened.error.code == mci::error::NoAudioTracks)

@@ -59,7 +59,7 @@ bool isNrgImage(const std::filesystem::path& path) {
 OpenedSource openNrgImage(const std::filesystem::path& path) {
     std::string problem;
     auto file = openRawFile(path, problem);
-    if (!file) return {nullptr, {}, {mci::error::BadImage, problem}};
+    if (!file) return failure(path, problem);
     const NrgLayout layout = readNrgLayout(*file);
     if (!layout.problem.empty()) return failure(path, layout.problem);
     MappedImage image;

@@ -3,6 +3,7 @@
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/source/image/MappedImage.h"
 #include "platform/mci/cdaudio/source/image/RawFile.h"
+#include "platform/mci/cdaudio/source/image/SheetText.h"
 #include "platform/mci/cdaudio/source/image/toc/TocLayout.h"
 #include "platform/mci/cdaudio/source/image/toc/TocLexer.h"
 #include "platform/mci/cdaudio/source/image/toc/TocParser.h"
@@ -22,7 +23,7 @@ OpenedSource failure(const std::filesystem::path& toc, const std::string& proble
 OpenedSource openTocFile(const std::filesystem::path& toc) {
     std::string problem;
     const auto file = openRawFile(toc, problem);
-    if (!file) return {nullptr, {}, {mci::error::BadImage, problem}};
+    if (!file) return failure(toc, problem);
     if (file->size() > kMaxTocBytes)
         return failure(toc,
                        "too large for a TOC file (" + std::to_string(file->size()) + " bytes)");
@@ -33,11 +34,9 @@ OpenedSource openTocFile(const std::filesystem::path& toc) {
 }
 
 OpenedSource openTocText(const std::string& original, const std::filesystem::path& toc) {
-    std::string_view text = original;
-    // Files saved by some editors start with a byte-order mark.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    if (text.find('\0') != std::string_view::npos) return failure(toc, "not a text file");
-    const TocTokens tokens = lexToc(text);
+    const std::optional<std::string> text = sheetTextAsUtf8(original);
+    if (!text) return failure(toc, "broken UTF-16 (an odd count of bytes)");
+    const TocTokens tokens = lexToc(*text);
     if (!tokens.problem.empty()) return failure(toc, tokens.problem);
     const TocSheet sheet = parseToc(tokens.tokens);
     if (!sheet.problem.empty()) return failure(toc, sheet.problem);

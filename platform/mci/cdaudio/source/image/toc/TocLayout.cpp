@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 
+#include "platform/mci/cdaudio/source/image/SoundFileBytes.h"
 #include "platform/mci/cdaudio/source/image/WavePcm.h"
 
 namespace cdaudio {
@@ -24,6 +26,34 @@ bool isWaveName(const std::string& name) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".wav";
+}
+
+bool startsWithRiff(const RawFile& file) {
+    char head[4];
+    return file.size() >= 4 && file.read(0, sizeof head, head) && std::memcmp(head, "RIFF", 4) == 0;
+}
+
+// What a TOC's file gives: the samples of a WAVE file (found in place, byte-exact), the decoded
+// samples of another sound container, or the raw bytes of anything else. The content decides
+// before the name: a FLAC file played as raw samples is full-scale noise.
+bool readableData(const std::string& name, const fs::path& path, std::unique_ptr<RawFile> file,
+                  std::unique_ptr<ImageBytes>& bytes, FileData& data, std::string& problem) {
+    const bool riff = startsWithRiff(*file);
+    if (!riff && startsLikeSoundContainer(*file)) {
+        file.reset();
+        bytes = openSoundFileBytes(path, problem);
+        if (!bytes) return false;
+        data.bytes = bytes->size();
+        return true;
+    }
+    if (riff || isWaveName(name)) {
+        WavePcm pcm;
+        if (!findWavePcm(*file, pcm, problem)) return false;
+        data.base = pcm.offset;
+        data.bytes = pcm.bytes;
+    }
+    bytes = std::move(file);
+    return true;
 }
 
 std::int64_t divideRoundingUp(std::int64_t value, std::int64_t by) {
@@ -121,17 +151,13 @@ bool Layout::openData(const TocItem& item, FileData& data) {
     const fs::path name(item.name);
     const fs::path path = name.is_absolute() ? name : folder_ / name;
     std::string problem;
-    auto file = openRawFile(path, problem);
-    if (!file) return fail(item.line, problem);
+    std::unique_ptr<RawFile> file = openRawFile(path, problem);
+    if (!file) return fail(item.line, item.name + ": " + problem);
     data = {static_cast<int>(image_.files.size()), 0, file->size()};
-    WavePcm pcm;
-    if (isWaveName(item.name)) {
-        if (!findWavePcm(*file, pcm, problem))
-            return fail(item.line, path.filename().string() + ": " + problem);
-        data.base = pcm.offset;
-        data.bytes = pcm.bytes;
-    }
-    image_.files.push_back(std::move(file));
+    std::unique_ptr<ImageBytes> bytes;
+    if (!readableData(item.name, path, std::move(file), bytes, data, problem))
+        return fail(item.line, item.name + ": " + problem);
+    image_.files.push_back(std::move(bytes));
     opened_.emplace(item.name, data);
     return true;
 }

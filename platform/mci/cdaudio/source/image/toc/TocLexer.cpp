@@ -75,6 +75,9 @@ bool Lexer::skipSpaceAndComments() {
 
 void Lexer::next() {
     const char c = text_[pos_];
+    // A NUL byte may sit in a comment, which is skipped whatever it holds; anywhere else the
+    // file is not text (and a NUL in a file name would cut the name short).
+    if (c == '\0') return fail("not a text file (a NUL byte)");
     if (c == '"') return string();
     if (isDigit(c)) return numberOrTime();
     if (c == '#') {
@@ -104,6 +107,7 @@ void Lexer::string() {
     std::string value;
     for (++pos_; pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\n'; ++pos_) {
         char c = text_[pos_];
+        if (c == '\0') return fail("not a text file (a NUL byte)");
         if (c == '\\' && octalByteAt(pos_ + 1, c))
             pos_ += 3;
         else if (c == '\\' && pos_ + 1 < text_.size() && text_[pos_ + 1] != '\n')

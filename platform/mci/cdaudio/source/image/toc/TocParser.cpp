@@ -167,6 +167,7 @@ bool Parser::fileItem(TocTrack& t, bool dataFile) {
     TocItem item;
     item.line = line();
     if (!string(item.name, "a file name")) return false;
+    if (item.name.find('\0') != std::string::npos) return fail("a file name with a NUL byte");
     if (!atEnd() && tokens_[pos_].kind == TocTokenKind::ByteOffset)
         item.offset = tokens_[pos_++].value;
     if (!dataFile) {

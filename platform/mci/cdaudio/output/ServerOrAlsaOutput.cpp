@@ -13,17 +13,21 @@ public:
     std::string start(Render render, Failure onFailure) override {
         active_ = server_.get();
         std::string problem = server_->start(render, onFailure);
-        if (problem.empty() || !problem.starts_with(kNoServer)) return problem;
+        if (problem.empty() || !server_->foundNoServer()) return problem;
         active_ = alsa_.get();
         return alsa_->start(std::move(render), std::move(onFailure));
     }
     void stop() override { active_.load()->stop(); }
     std::int64_t latencyFrames() const override { return active_.load()->latencyFrames(); }
     void wake() override { active_.load()->wake(); }
+    // The server's stream keeps the loudness for its next start even while ALSA plays.
+    bool setVolume(double volume) override {
+        server_->setVolume(volume);
+        return active_.load() == server_.get();
+    }
 
 private:
-    static constexpr std::string_view kNoServer = "no sound server";
-    std::unique_ptr<AudioOutput> server_ = makePulseOutput();
+    std::unique_ptr<ServerOutput> server_ = makePulseOutput();
     std::unique_ptr<AudioOutput> alsa_ = makeAlsaOutput();
     std::atomic<AudioOutput*> active_{server_.get()};
 };

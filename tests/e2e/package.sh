@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Debian package, as a user gets it: built by CPack from the build, clean under lintian, its
+# desktop entry, AppStream data and manual page valid, its icons whole-pixel enlargements of
+# the 32 x 32 picture, and its player starting on the demo disc and ending cleanly on SIGTERM.
+# As root in CI ($CI set) it is also installed with apt, run from /usr/bin, and removed again.
+source "$(dirname "$0")/lib.sh"
+BUILD=$(dirname "$1")
+DISC="$BUILD/demo-disc"
+
+cpack -G DEB -B "$E2E_TMP/out" --config "$BUILD/CPackConfig.cmake" >"$E2E_TMP/cpack.log" 2>&1 ||
+    { cat "$E2E_TMP/cpack.log" >&2; fail "cpack could not build the package"; }
+DEB=$(ls "$E2E_TMP"/out/rizur-player_*_*.deb)
+
+lintian --no-tag-display-limit "$DEB" >"$E2E_TMP/lintian.log" 2>&1 || true
+if grep -E '^E: ' "$E2E_TMP/lintian.log" >&2; then fail "lintian reports errors"; fi
+
+ROOT="$E2E_TMP/root"
+dpkg-deb -x "$DEB" "$ROOT"
+desktop-file-validate "$ROOT/usr/share/applications/rizur-player.desktop" ||
+    fail "the desktop entry is not valid"
+grep -q '^Exec=rizur-player %u$' "$ROOT/usr/share/applications/rizur-player.desktop" ||
+    fail "the desktop entry does not pass a file or disc to the player"
+for type in application/x-cue application/x-cdrdao-toc application/x-nrg x-content/audio-cdda; do
+    grep -q "^MimeType=.*$type;" "$ROOT/usr/share/applications/rizur-player.desktop" ||
+        fail "the desktop entry does not offer the player for $type"
+done
+appstreamcli validate --no-net "$ROOT"/usr/share/metainfo/*.metainfo.xml >"$E2E_TMP/as.log" 2>&1 ||
+    { cat "$E2E_TMP/as.log" >&2; fail "the AppStream data is not valid"; }
+[ "$(lexgrog "$ROOT/usr/share/man/man1/rizur-player.1.gz")" != "" ] || fail "no manual page"
+zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q 'cdda://sr0' ||
+    fail "the manual page is not the --help text"
+python3 "$E2E_TOOLS/icons.py" "$ROOT/usr/share/icons/hicolor" 16 22 24 32 48 64 128 256 ||
+    fail "the icons are not the application icon in every size"
+
+# The packaged binary itself, on the demo disc.
+PLAYER="$ROOT/usr/bin/rizur-player"
+[ "$("$PLAYER" --version)" = "rizur-player $(dpkg-deb -f "$DEB" Version)" ] ||
+    fail "the packaged player's version is not the package's"
+start_display
+start_sound
+start_player "$DISC/demo.cue"
+kill -TERM "$PLAYER_PID"
+wait_exit "$PLAYER_PID" 5
+[ "$E2E_RC" = 0 ] || fail "the packaged player ended with $E2E_RC on SIGTERM"
+
+if [ -n "${CI:-}" ] && [ "$(id -u)" = 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -qq "$DEB" >"$E2E_TMP/apt.log" 2>&1 ||
+        { cat "$E2E_TMP/apt.log" >&2; fail "apt could not install the package"; }
+    PLAYER=/usr/bin/rizur-player
+    start_player "$DISC/demo.cue"
+    kill -TERM "$PLAYER_PID"
+    wait_exit "$PLAYER_PID" 5
+    [ "$E2E_RC" = 0 ] || fail "the installed player ended with $E2E_RC on SIGTERM"
+    apt-get remove -y -qq --purge rizur-player >>"$E2E_TMP/apt.log" 2>&1 ||
+        fail "apt could not remove the package"
+    [ ! -e /usr/bin/rizur-player ] && [ ! -e /usr/share/applications/rizur-player.desktop ] ||
+        fail "files of the package are left after its removal"
+fi
+echo "package: built, valid, starts and ends cleanly"

@@ -276,6 +276,27 @@ measure_gui_stall_slow_drive() {
     done
 }
 
+# A 4x drive (virtual, with a real drive's timing) whose disc has three scratches of 10, 50 and
+# 100 sectors (2.1 s together), each failing read taking 2 s: the silence heard in place of the
+# disc's sound, and the time the sound took beyond the disc's own (a stall), against the
+# scratches' own length.
+measure_scratch_stall() {
+    local rec="$E2E_TMP/scratches.raw" pid
+    echo "scratches on a 4x drive: one play of 18 s" >&2
+    use_virtual_drive "$BUILD/tests/vdrive/librizur_vdrive.so"
+    vdrive_set "disc $DEMO" "speed 4 40" "fail 2000" "unreadable 450 10" "unreadable 700 50" \
+        "unreadable 1000 100"
+    PLAYER="$BUILD/rizur-player"
+    LD_PRELOAD="$VDRIVE_LIB" start_player
+    click_on play
+    record 18 "$rec" 18
+    click_on quit
+    wait_exit "$PLAYER_PID" 10
+    read -r FIG[scratch_silence_s] FIG[scratch_stall_s] < <(python3 "$E2E_TOOLS/pcm.py" stall \
+        "$rec" "${DEMO%.cue}.bin") || fail "the scratched disc's sound is not its own"
+    FIG[scratch_own_s]=$(awk 'BEGIN { printf "%.2f", 160 / 75 }')
+}
+
 # --- 5: display tick and label repaint -----------------------------------------------------------
 
 measure_display() {
@@ -364,6 +385,11 @@ print_table() {
     v=$(verdict "${FIG[slow_loop_stall_max_ms]} < 5")
     row "GUI loop stall max, ms (2 s drive reads)" "${FIG[slow_loop_stall_max_ms]}" "-" "-" \
         "< 5 ms" "$v"
+    v=$(verdict "${FIG[scratch_silence_s]} <= ${FIG[scratch_own_s]} + 6")
+    row "silence over 3 scratches, s (vs their length)" "${FIG[scratch_silence_s]}" \
+        "${FIG[scratch_own_s]}" "-" "<= length + 3 x 2 s" "$v"
+    v=$(verdict "${FIG[scratch_stall_s]} <= 0.1")
+    row "stall over 3 scratches, s" "${FIG[scratch_stall_s]}" "-" "-" "none (<= 0.1 s)" "$v"
     row "GUI loop lateness max, ms (vs idle+sound)" "${FIG[loop_late_max_ms]}" \
         "${FIG[idle_loop_late_max_ms]}" "-" "(with CPU wait)" "-"
     row "GUI loop lateness p99, ms (vs idle+sound)" "${FIG[loop_late_p99_ms]}" \

@@ -73,6 +73,7 @@ measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
 measure_click_to_sound "$CLICK_RUNS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
 measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"
+measure_scratch_stall
 measure_display
 
 print_table

@@ -23,10 +23,10 @@ constexpr std::size_t kSamplesPerSector = kFramesPerSector * 2;
 // answers Patched with silence in the bad sectors only.
 class ScratchedDisc final : public DiscSource {
 public:
-    ScratchedDisc(std::int32_t badFrom, std::int32_t badTo, bool patches)
-        : badFrom_(badFrom), badTo_(badTo), patches_(patches) {}
+    ScratchedDisc(std::int32_t badFrom, std::int32_t badTo, bool patches, bool drive = false)
+        : badFrom_(badFrom), badTo_(badTo), patches_(patches), drive_(drive) {}
 
-    bool isDrive() const override { return false; }
+    bool isDrive() const override { return drive_; }
     DiscToc readToc(SourceError&) override {
         DiscToc toc;
         toc.tracks.push_back({1, true, 0, 0, kDiscSectors});
@@ -49,13 +49,14 @@ public:
 
 private:
     std::int32_t badFrom_, badTo_;
-    bool patches_;
+    bool patches_, drive_;
 };
 
 class ReadErrors : public ::testing::Test {
 protected:
-    void playDiscWithBadSectors(std::int32_t from, std::int32_t to, bool patches = false) {
-        auto disc = std::make_unique<ScratchedDisc>(from, to, patches);
+    void playDiscWithBadSectors(std::int32_t from, std::int32_t to, bool patches = false,
+                                bool drive = false) {
+        auto disc = std::make_unique<ScratchedDisc>(from, to, patches, drive);
         SourceError error;
         DiscToc toc = disc->readToc(error);
         engine =
@@ -115,6 +116,39 @@ TEST_F(ReadErrors, ALongBadStretchEndsThePlayWithAFailureAfterBoundedSilence) {
         playDiscWithBadSectors(80, kDiscSectors, patches);
         checkLongBadStretch();
     }
+}
+
+// On a drive every failing read costs seconds: a bad stretch is crossed in strides, so the
+// silence may run on a little past it, never before it, and the sound after it comes in place.
+TEST_F(ReadErrors, ADriveCrossesABadStretchInStridesAndPlaysOnInPlace) {
+    playDiscWithBadSectors(80, 180, false, true);
+    EXPECT_EQ(harness.notices->codes, std::vector{NotifyCode::Successful});
+    const std::vector<int> heard = sourceOfEachSector();
+    ASSERT_GE(heard.size(), static_cast<std::size_t>(kDiscSectors));
+    int silent = 0;
+    for (int n = 0; n < kDiscSectors; ++n) {
+        const int h = heard[static_cast<std::size_t>(n)];
+        // Before the stretch the disc, in it silence; after it the disc in place, or silence
+        // where the stride ran on.
+        const bool fits = n < 80 ? h == n + 1 : n < 180 ? h == 0 : (h == n + 1 || h == 0);
+        ASSERT_TRUE(fits) << "sector " << n << " sounds as " << h;
+        silent += h == 0 ? 1 : 0;
+    }
+    EXPECT_LE(silent, 100 + 12 * 8);                   // at most one stride past the stretch
+    EXPECT_EQ(heard[kDiscSectors - 1], kDiscSectors);  // the end is heard
+}
+
+// A drive's disc unreadable to its end: the play ends where the sound ended, with a failure,
+// and the position stands at the last sector heard.
+TEST_F(ReadErrors, ADriveUnreadableToItsEndStopsWhereTheSoundEnded) {
+    playDiscWithBadSectors(80, kDiscSectors, false, true);
+    EXPECT_EQ(harness.notices->codes, std::vector{NotifyCode::Failure});
+    const std::vector<int> heard = sourceOfEachSector();
+    ASSERT_GE(heard.size(), 80u);
+    for (int n = 0; n < 80; ++n) ASSERT_EQ(heard[static_cast<std::size_t>(n)], n + 1);
+    const EngineState state = engine->state();
+    EXPECT_EQ(state.mode, DiscMode::Stopped);
+    EXPECT_EQ(state.position, 80 * kFramesPerSector);
 }
 
 void ReadErrors::checkLongBadStretch() {

@@ -19,12 +19,13 @@ quit_player() {
 }
 
 # Sectors 600-611, eight seconds into the first track. A drive fails a whole read that touches
-# a bad sector, so a good sector right beside the scratch may be lost with it (paranoia reads
-# many sectors a time): two sectors each side may be silent too.
+# a bad sector, so good sectors beside the scratch are lost with it: the sectors of the read
+# that failed before it (paranoia reads 25 at a time), and after it the rest of the stride the
+# player skips over a bad stretch in; together well under 2 s (150 sectors).
 vdrive_set "disc $DISC/demo.cue" "unreadable 600 12"
 play_from_start 12 "$E2E_TMP/scratch.raw"
 read -r from sectors < <(python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/scratch.raw" \
-                         "$DISC/demo.bin" 600 12 2) ||
+                         "$DISC/demo.bin" 600 12 60) ||
     fail "the sound around the unreadable sectors is not the disc's with silence in their place"
 [ "$from" -lt 600 ] && [ $((from + sectors)) -gt 612 ] || fail "the recording did not span the scratch"
 # Every read that fails on the scratch is answered MEDIUM ERROR (3/11/00). Paranoia retries a

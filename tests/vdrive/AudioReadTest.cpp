@@ -4,9 +4,14 @@
 
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -135,6 +140,13 @@ TEST_F(AudioReads, JitterShiftsPlainReadsByWholeFrames) {
     EXPECT_NE(driveLog().find("jitter="), std::string::npos);
 }
 
+int driveStatus() {
+    const int fd = ::open("/dev/cdrom", O_RDONLY | O_NONBLOCK);
+    const int status = ::ioctl(fd, CDROM_DRIVE_STATUS, CDSL_CURRENT);
+    ::close(fd);
+    return status;
+}
+
 struct ScratchCase {
     lsn_t lsn;
     int count;
@@ -162,6 +174,35 @@ TEST_F(AudioReads, UnreadableSectorsFailWithAMediumError) {
     // reach into the scratch.)
     EXPECT_FALSE(readWithParanoia(drive.get(), 490, 15));
     EXPECT_TRUE(paranoiaSawReadError);
+}
+
+// The real-drive timing keeps at least its time, and lower bounds only: a loaded machine may
+// always take longer. A disc put in first spins up, not ready; a failing read takes the
+// drive's retries; a good read streams at the drive's speed, after a seek where it jumps.
+TEST_F(AudioReads, TheTimingModelTakesADrivesTime) {
+    using Clock = std::chrono::steady_clock;
+    driveControl().set({});
+    EXPECT_EQ(driveStatus(), CDS_NO_DISC);  // the drive looks, and sees it empty
+    CdioHandle drive = insert({"speed 2 100", "fail 400", "unreadable 500 3", "spinup 600"});
+    const auto put = Clock::now();
+    ASSERT_TRUE(drive);
+    EXPECT_EQ(driveStatus(), CDS_DRIVE_NOT_READY);
+    std::vector<std::uint8_t> buffer(25 * kSectorBytes);
+    EXPECT_NE(cdio_read_audio_sectors(drive.get(), buffer.data(), 0, 1), DRIVER_OP_SUCCESS);
+    while (cdio_read_audio_sectors(drive.get(), buffer.data(), 0, 25) != DRIVER_OP_SUCCESS)
+        ASSERT_LT(Clock::now() - put, std::chrono::seconds(10));
+    EXPECT_GE(Clock::now() - put, std::chrono::milliseconds(600));
+
+    struct TimedRead {
+        lsn_t lsn;
+        int count;
+        int atLeastMs;  // 2x is 150 sectors a second
+    } const reads[] = {{25, 15, 100}, {40, 15, 100}, {499, 2, 400}, {700, 15, 200}};
+    for (const TimedRead& r : reads) {
+        const auto start = Clock::now();
+        cdio_read_audio_sectors(drive.get(), buffer.data(), r.lsn, r.count);
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(r.atLeastMs)) << r.lsn;
+    }
 }
 
 }  // namespace

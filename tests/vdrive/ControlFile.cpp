@@ -11,6 +11,7 @@ constexpr long kMaxSlowMs = 60 * 1000;
 constexpr long kMaxJitterFrames = 10 * 588;  // ten sectors of stereo frames
 constexpr long kMaxSector = 100 * 60 * 75;
 constexpr long kMaxSeed = 1L << 30;
+constexpr long kMaxSpeed = 52;
 
 // word as a whole number in [low, high].
 bool parseWhole(const std::string& word, long low, long high, long& value) {
@@ -70,6 +71,28 @@ std::string slowDirective(std::istringstream& words, Control& control) {
     return {};
 }
 
+// "speed X [SEEK_MS]": reads at X times 75 sectors a second, after a seek where they jump.
+std::string speedDirective(std::istringstream& words, Control& control) {
+    long speed = 0, seek = 0;
+    if (!readNumber(words, 1, kMaxSpeed, speed))
+        return "speed needs a drive speed from 1 to " + std::to_string(kMaxSpeed);
+    std::string seekWord;
+    if (words >> seekWord && (!parseWhole(seekWord, 0, kMaxSlowMs, seek) || !atEnd(words)))
+        return "speed's optional seek must be milliseconds from 0 to " + std::to_string(kMaxSlowMs);
+    control.speed = static_cast<int>(speed);
+    control.seekMs = static_cast<int>(seek);
+    return {};
+}
+
+// "fail MS" and "spinup MS": milliseconds.
+std::string millisecondsDirective(std::istringstream& words, const std::string& name, int& ms) {
+    long value = 0;
+    if (!readNumber(words, 0, kMaxSlowMs, value) || !atEnd(words))
+        return name + " needs milliseconds from 0 to " + std::to_string(kMaxSlowMs);
+    ms = static_cast<int>(value);
+    return {};
+}
+
 // "jitter FRAMES [SEED]": the seed picks another repeatable sequence of shifts.
 std::string jitterDirective(std::istringstream& words, Control& control) {
     long frames = 0, seed = 1;
@@ -93,6 +116,9 @@ std::string directive(const std::string& line, Control& control) {
     if (name == "unreadable") return unreadableDirective(words, control);
     if (name == "slow") return slowDirective(words, control);
     if (name == "jitter") return jitterDirective(words, control);
+    if (name == "speed") return speedDirective(words, control);
+    if (name == "fail") return millisecondsDirective(words, name, control.failMs);
+    if (name == "spinup") return millisecondsDirective(words, name, control.spinupMs);
     return "unknown directive '" + name + "'";
 }
 

@@ -18,6 +18,11 @@ struct Control {
     bool trayOpen = false;
     std::vector<SectorRange> unreadable;
     int slowMs = 0;
+    // The timing of a real drive; 0 leaves each part out.
+    int speed = 0;     // reads at speed * 75 sectors a second
+    int seekMs = 0;    // before a read that does not go on where the last one ended
+    int failMs = 0;    // a read of an unreadable sector fails after this long
+    int spinupMs = 0;  // a disc put in is not ready for this long
     int jitterFrames = 0;
     std::uint64_t jitterSeed = 1;
 

@@ -53,6 +53,10 @@ Drive::Drive()
       controlPath_(environment("RIZUR_VDRIVE_CONTROL", "")),
       lastChangeMs_(monotonicMs()) {}
 
+bool Drive::spinningUp() const {
+    return monotonicMs() < readyAtMs_;
+}
+
 bool Drive::trayOpen() const {
     if (hostTray_ != HostTray::AsOrdered) return hostTray_ == HostTray::Opened;
     return control_.trayOpen;
@@ -106,7 +110,9 @@ void Drive::noteMedium(const std::string& before) {
     if (after == before) return;
     mediaChanged_ = true;
     lastChangeMs_ = monotonicMs();
-    pendingEvent_ = ready() ? MediaEvent::NewMedia : MediaEvent::MediaRemoval;
+    readyAtMs_ = discIn() ? lastChangeMs_ + control_.spinupMs : 0;
+    head = -1;
+    pendingEvent_ = discIn() ? MediaEvent::NewMedia : MediaEvent::MediaRemoval;
     const std::string now = trayOpen() ? "tray open"
                             : loaded_  ? "disc " + control_.discPath
                                        : "no disc";

@@ -27,8 +27,12 @@ public:
 
     const Control& control() const { return control_; }
     bool trayOpen() const;
-    // A disc is in and the tray closed, so the disc can be read.
-    bool ready() const { return !trayOpen() && loaded_; }
+    // A disc is in and the tray closed.
+    bool discIn() const { return !trayOpen() && loaded_; }
+    // A disc put in spins up before it can be read.
+    bool spinningUp() const;
+    // A disc is in, the tray closed and the disc spun up, so the disc can be read.
+    bool ready() const { return discIn() && !spinningUp(); }
     const Disc& disc() const { return disc_; }
 
     // The host's own tray commands: they hold until the control file next changes.
@@ -41,6 +45,9 @@ public:
     std::int64_t lastMediaChangeMs() const { return lastChangeMs_; }
     // The drive's pending media event, cleared once reported.
     MediaEvent takeMediaEvent();
+
+    // The sector after the last one read: a read elsewhere must seek first.
+    std::int32_t head = -1;
 
     // The next jitter shift in stereo frames, in [-jitterFrames, +jitterFrames].
     int nextJitterFrames();
@@ -64,6 +71,7 @@ private:
     bool mediaChanged_ = false;
     MediaEvent pendingEvent_ = MediaEvent::None;
     std::int64_t lastChangeMs_ = 0;
+    std::int64_t readyAtMs_ = 0;
     std::uint64_t jitterState_ = 1;
 };
 

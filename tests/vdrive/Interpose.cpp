@@ -76,8 +76,7 @@ int ioctlOnDevice(unsigned long request, void* argument) {
     drive.refresh();
     // A slow drive is busy reading, not holding the others up: wait without the lock, then
     // answer from the disc in the drive by then.
-    if (readsDisc(request, argument) && drive.control().slowMs > 0) {
-        const int ms = drive.control().slowMs;
+    if (const int ms = discReadMilliseconds(drive, request, argument); ms > 0) {
         lock.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         lock.lock();

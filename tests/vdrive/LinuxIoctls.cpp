@@ -42,6 +42,7 @@ void putAddress(union cdrom_addr& address, std::int32_t lsn, unsigned char forma
 
 Outcome driveStatus(Drive& drive, void*) {
     if (drive.trayOpen()) return ok(CDS_TRAY_OPEN);
+    if (drive.discIn() && drive.spinningUp()) return ok(CDS_DRIVE_NOT_READY);
     return ok(drive.ready() ? CDS_DISC_OK : CDS_NO_DISC);
 }
 
@@ -241,9 +242,10 @@ Outcome sendPacket(Drive& drive, void* argument, std::string& name) {
 
 }  // namespace
 
-bool readsDisc(unsigned long request, const void* argument) {
-    return request == CDROM_SEND_PACKET &&
-           isDiscRead(static_cast<const cdrom_generic_command*>(argument)->cmd[0]);
+int discReadMilliseconds(Drive& drive, unsigned long request, const void* argument) {
+    if (request != CDROM_SEND_PACKET) return 0;
+    const auto* command = static_cast<const cdrom_generic_command*>(argument);
+    return isDiscRead(command->cmd[0]) ? readMilliseconds(drive, command->cmd) : 0;
 }
 
 Outcome answerIoctl(Drive& drive, unsigned long request, void* argument, std::string& name) {

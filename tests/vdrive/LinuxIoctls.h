@@ -18,8 +18,8 @@ struct Outcome {
 // drive's mutex.
 Outcome answerIoctl(Drive& drive, unsigned long request, void* argument, std::string& name);
 
-// Whether the request is a packet command that reads the disc, and so takes as long as the
-// drive is slow.
-bool readsDisc(unsigned long request, const void* argument);
+// How long the request keeps the drive busy: a packet command that reads the disc takes as long
+// as the control file's timing says; everything else is answered at once.
+int discReadMilliseconds(Drive& drive, unsigned long request, const void* argument);
 
 }  // namespace vdrive

@@ -23,6 +23,7 @@ struct Sense {
 
 namespace sense {
 inline constexpr Sense kNotReadyTrayClosed{2, 0x3a, 0x01};
+inline constexpr Sense kBecomingReady{2, 0x04, 0x01};
 inline constexpr Sense kNotReadyTrayOpen{2, 0x3a, 0x02};
 inline constexpr Sense kUnrecoveredReadError{3, 0x11, 0x00};
 inline constexpr Sense kInvalidOpcode{5, 0x20, 0x00};
@@ -45,6 +46,9 @@ void answerPacket(Drive& drive, const Packet& packet, Reply& reply);
 const char* packetName(std::uint8_t opcode);
 // Whether the command reads the disc, and so takes as long as the drive is slow.
 bool isDiscRead(std::uint8_t opcode);
+// How long a real drive takes over the reading command in cdb, by the control file's timing;
+// moves the drive's head past what it reads.
+int readMilliseconds(Drive& drive, const std::uint8_t* cdb);
 
 // READ CD (MmcRead.cpp) and READ TOC (MmcToc.cpp).
 void readCd(Drive& drive, const Packet& packet, Reply& reply);

@@ -21,27 +21,29 @@ void inquiry(Drive&, const Packet& packet, Reply& reply) {
     deliver(packet, data, sizeof data, packet.cdb[4]);
 }
 
-// The CD capabilities page (2Ah): reads CD-DA accurately, plays audio, ejects from a tray.
-void capabilitiesPage(std::uint8_t* page) {
+// The CD capabilities page (2Ah): reads CD-DA, accurately unless ordered to jitter, plays
+// audio, ejects from a tray.
+void capabilitiesPage(const Drive& drive, std::uint8_t* page) {
     page[0] = 0x2a;
     page[1] = 0x14;
     page[2] = 0x03;  // reads CD-R and CD-RW
     page[4] = 0x71;  // audio play, multi-session, mode 2 forms 1 and 2
-    page[5] = 0x63;  // CD-DA commands, accurate stream, reads ISRC and the catalogue
-    page[6] = 0x29;  // lock, eject, tray loading
+    // CD-DA commands, accurate stream, reads ISRC and the catalogue
+    page[5] = drive.control().jitterFrames > 0 ? 0x61 : 0x63;
+    page[6] = 0x29;                    // lock, eject, tray loading
     putBigEndian(page + 8, 2, 7056);   // the fastest read, 40x, in kB/s
     putBigEndian(page + 12, 2, 2048);  // buffer size in KiB
     putBigEndian(page + 14, 2, 7056);  // the current read speed in kB/s
 }
 
-void modeSense(Drive&, const Packet& packet, Reply& reply) {
+void modeSense(Drive& drive, const Packet& packet, Reply& reply) {
     const bool ten = packet.cdb[0] == 0x5a;
     const std::uint8_t pageCode = packet.cdb[2] & 0x3f;
     reply.arguments = "page=" + std::to_string(pageCode);
     if (pageCode != 0x2a && pageCode != 0x3f) return reply.fail(sense::kInvalidField);
     std::uint8_t data[8 + 22] = {};
     const unsigned header = ten ? 8 : 4;
-    capabilitiesPage(data + header);
+    capabilitiesPage(drive, data + header);
     const unsigned size = header + 22;
     if (ten)
         putBigEndian(data, 2, size - 2);
@@ -187,6 +189,7 @@ void deliver(const Packet& packet, const std::uint8_t* data, unsigned size, unsi
 }
 
 Sense notReady(const Drive& drive) {
+    if (drive.discIn()) return sense::kBecomingReady;
     return drive.trayOpen() ? sense::kNotReadyTrayOpen : sense::kNotReadyTrayClosed;
 }
 

@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SlowNotAnInteger", "slow 1e3\n", "slow needs"},
                       FaultCase{"SlowTooLarge", "slow 99999999999999999999\n", "slow needs"},
                       FaultCase{"JitterNotANumber", "jitter many\n", "jitter needs"},
+                      FaultCase{"SpeedZero", "speed 0\n", "speed needs"},
+                      FaultCase{"SeekNegative", "speed 4 -5\n", "seek must be"},
+                      FaultCase{"FailWithoutTime", "fail\n", "fail needs"},
+                      FaultCase{"SpinupTooLong", "spinup 600001\n", "spinup needs"},
                       FaultCase{"JitterSeedZero", "jitter 4 0\n", "seed must be"},
                       FaultCase{"UnknownDirective", "eject\n", "unknown directive 'eject'"}),
     RowName{});
@@ -100,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControlFile, ReadsEveryDirective) {
     Control control;
     ASSERT_EQ(parseControl("disc /d/x y.cue \ntray open\nunreadable 5 2\nunreadable 9 1\n"
-                           "slow 10\njitter 4 7\n",
+                           "slow 10\njitter 4 7\nspeed 4 40\nfail 1500\nspinup 900\n",
                            control),
               "");
     EXPECT_EQ(control.discPath, "/d/x y.cue");
@@ -108,6 +112,10 @@ TEST(ControlFile, ReadsEveryDirective) {
     EXPECT_EQ(control.slowMs, 10);
     EXPECT_EQ(control.jitterFrames, 4);
     EXPECT_EQ(control.jitterSeed, 7u);
+    EXPECT_EQ(control.speed, 4);
+    EXPECT_EQ(control.seekMs, 40);
+    EXPECT_EQ(control.failMs, 1500);
+    EXPECT_EQ(control.spinupMs, 900);
     EXPECT_FALSE(control.unreadableAny(0, 5));
     EXPECT_TRUE(control.unreadableAny(6, 1));
     EXPECT_TRUE(control.unreadableAny(0, 10));

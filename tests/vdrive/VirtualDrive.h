@@ -29,6 +29,14 @@
 //   unreadable FIRST COUNT   disc sectors (LSN) FIRST.. that fail to read; may repeat.
 //   slow MS            every READ CD takes MS milliseconds (then answers from the disc in the
 //                      drive by then).
+//   speed X [SEEK_MS]  a real drive's pace: a read of n sectors takes n / (75 X) seconds, and
+//                      SEEK_MS (default 0) more when it does not start where the last one
+//                      ended; a 4x drive streams 300 sectors a second. Added to slow.
+//   fail MS            a read that touches an unreadable sector fails only after MS
+//                      milliseconds, as a drive that retries on its own (1 to 3 s is usual).
+//   spinup MS          a disc put in (or changed) is not ready for MS milliseconds: the drive
+//                      status is CDS_DRIVE_NOT_READY and commands that need the disc fail NOT
+//                      READY 04/01 (becoming ready). The disc the drive starts with is ready.
 //   jitter FRAMES [SEED]   each READ CD returns its audio shifted by a random whole number of
 //                      stereo frames (4 bytes) in [-FRAMES, FRAMES], as cheap drives do; bytes
 //                      from outside readable audio come back as silence. The shifts come from
@@ -37,6 +45,8 @@
 //                      know where the true start lies: what it returns is one unbroken copy of
 //                      the audio that may sit a constant few frames (within FRAMES) off, so
 //                      compare its output allowing for one such offset.
+//                      A jittering drive does not claim an accurate CD-DA stream in its
+//                      capabilities page (MODE SENSE 2Ah byte 5 bit 1); every other does.
 // A change of the disc (another path, or a new version of its files), a disc appearing or
 // going, or the tray opening or closing raises Linux's media-changed flag (CDROM_MEDIA_CHANGED
 // answers 1 once; CDROM_TIMED_MEDIA_CHANGE reports the time) and queues one media event for
@@ -55,7 +65,8 @@
 // (capability, drive and disc status, TOC header and entries, multisession, MCN, media changed,
 // select speed, subchannel, volume, eject, close tray, lock) fail with ENOMEDIUM where no disc
 // can be read. Packet commands (CDROM_SEND_PACKET) that fail return EIO with the drive's sense:
-// NOT READY 3A/01 or 3A/02 (medium not present, tray closed or open), MEDIUM ERROR 11/00
+// NOT READY 3A/01 or 3A/02 (medium not present, tray closed or open), 04/01 (spinning up),
+// MEDIUM ERROR 11/00
 // (unreadable sector), ILLEGAL REQUEST 21/00 (past the lead-out, or the session gap), 64/00
 // (READ CD of a data sector as audio, or the reverse), 24/00, 20/00 (a command the drive does
 // not know). Known packet commands: TEST UNIT READY, INQUIRY, MODE SENSE(6/10) page 2Ah, START

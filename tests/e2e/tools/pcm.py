@@ -15,6 +15,18 @@
                                      BIN must sound as silence, and the SLACK sectors on each
                                      side of them may; prints the sector where the sound
                                      starts and the sectors compared; exits 1 otherwise
+    pcm.py hole REC BIN FIRST COUNT  finds the recording's first second of sound in BIN and
+                                     checks that everything after it, to the last sound, is
+                                     BIN's PCM or one run of silence over sectors FIRST to
+                                     FIRST+COUNT-1; prints the silent sectors before FIRST and
+                                     after the hole, and the last sector heard; exits 1
+                                     otherwise
+    pcm.py stall REC BIN             prints the seconds of silence heard where the disc has sound
+                                     and the seconds the sound took beyond the disc's own time
+                                     (a stall), between the recording's first and last second
+                                     of the disc's sound
+    pcm.py sound_starts REC          prints the seconds from the start of the recording to its
+                                     first sound
     pcm.py sound_ends REC            prints the seconds from the start of the recording to the
                                      end of its last sound
 """
@@ -84,6 +96,66 @@ def match(rec: bytes, image: bytes, hole: range, slack: int) -> int:
     return 0
 
 
+def hole(rec: bytes, image: bytes, first: int, count: int) -> int:
+    offset = locate(rec, image, 1.0)
+    if offset < 0:
+        print("the recording's sound is not the image's PCM", file=sys.stderr)
+        return 1
+    start = rec.find(image[offset:offset + ANCHOR])
+    end = last_sound(rec)
+    silent = []  # image sectors heard as silence
+    sector = 2352
+    zero = b"\0" * sector
+    base = offset - start  # image byte = recording byte + base
+    for at in range(start - (offset % sector), end, sector):
+        lo, hi = max(at, start), min(at + sector, end)
+        heard, wanted = rec[lo:hi], image[lo + base:hi + base]
+        if heard == wanted:
+            continue
+        number = (at + base) // sector
+        if heard == zero[:hi - lo] or all(
+                heard[i:i + FRAME] in (wanted[i:i + FRAME], b"\0" * FRAME)
+                for i in range(0, hi - lo, FRAME)):
+            silent.append(number)
+            continue
+        print(f"the sound differs at sector {number}", file=sys.stderr)
+        return 1
+    holes = range(first, first + count)
+    # The disc's own silence (a pregap) inside the run is part of it.
+    silent += [n for n in range(silent[0], silent[-1]) if n not in silent and
+               image[n * sector:(n + 1) * sector] == zero] if silent else []
+    silent.sort()
+    if not silent or silent != list(range(silent[0], silent[-1] + 1)) or \
+            silent[0] > holes.start or silent[-1] < holes.stop - 1:
+        print(f"the silence is not one run over the hole: {silent[:3]}..{silent[-3:]}",
+              file=sys.stderr)
+        return 1
+    print(holes.start - silent[0], silent[-1] + 1 - holes.stop, (end + base) // sector)
+    return 0
+
+
+def stall(rec: bytes, image: bytes) -> int:
+    first = locate(rec, image, 1.0)
+    end = last_sound(rec)
+    second = RATE * FRAME
+    last = -1
+    for back in range(second, end, second // 4):  # the last second that is the disc's own
+        last = image.find(rec[end - back:end - back + second]) if end - back >= 0 else -1
+        if last >= 0 and last % FRAME == 0:
+            end -= back - second
+            break
+    if first < 0 or last < 0:
+        print("the recording's sound is not the image's PCM", file=sys.stderr)
+        return 1
+    start = rec.find(image[first:first + ANCHOR])
+    heard = rec[start:end]
+    disc = image[first:last + second]
+    quiet = sum(1 for i in range(0, len(heard), FRAME) if heard[i:i + FRAME] == b"\0" * FRAME)
+    own = sum(1 for i in range(0, len(disc), FRAME) if disc[i:i + FRAME] == b"\0" * FRAME)
+    print(f"{(quiet - own) / RATE:.2f} {(len(heard) - len(disc)) / second:.2f}")
+    return 0
+
+
 def main() -> int:
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -118,6 +190,17 @@ def main() -> int:
         first, count = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 5 else (0, 0)
         slack = int(sys.argv[6]) if len(sys.argv) > 6 else 0
         return match(rec, image, range(first, first + count), slack)
+    if sys.argv[1] == "hole":
+        with open(sys.argv[3], "rb") as f:
+            image = f.read()
+        return hole(rec, image, int(sys.argv[4]), int(sys.argv[5]))
+    if sys.argv[1] == "stall":
+        with open(sys.argv[3], "rb") as f:
+            image = f.read()
+        return stall(rec, image)
+    if sys.argv[1] == "sound_starts":
+        print(f"{max(first_sound(rec), 0) / FRAME / RATE:.3f}")
+        return 0
     if sys.argv[1] == "sound_ends":
         print(f"{last_sound(rec) / FRAME / RATE:.3f}")
         return 0

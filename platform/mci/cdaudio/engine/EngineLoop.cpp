@@ -22,8 +22,21 @@ constexpr std::int64_t kPieceFrames = 8 * kFramesPerSector;
 // holds eight, the sound server asks for two at a time: every other request starts a read); a
 // drive one read at a time, so that a stop need not wait for slow reads.
 constexpr int kImagePiecesPerCall = 37;
-// Reads that may fail one after the other (each skipped as silence) before play gives up.
+// Reads of an image that may fail one after the other (each played as silence) before play
+// gives up.
 constexpr int kMaxFailedReads = 10;
+// On a drive a failing read takes seconds, so a bad stretch is crossed in growing strides: after
+// the n-th failed read in a row, 3 * 4^(n-1) pieces are played as silence unread, at most this
+// many, so that the silence after a scratch's end stays well under two seconds, and a scratch
+// of a second or two costs two failing reads.
+constexpr int kMaxSkipPieces = 12;
+// A drive's bad stretch this long (sound of the disc) ends the play where the disc was last
+// read, as does one that reaches the end of the play.
+constexpr std::int64_t kMaxBadStretchFrames = 20 * kSampleRate;
+// After this many failed reads in a row the end of the play is read once: when it fails too,
+// the disc is taken to be unreadable to its end and the play ends where it was last read,
+// instead of after crossing the rest of the disc a failing read at a time.
+constexpr int kFailuresBeforeEndProbe = 3;
 // How often a drive is asked about its disc: while playing often enough that an opened tray
 // silences it within half a second, else often enough that a disc put in shows within one.
 constexpr auto kPlayingMediaCheck = 250ms;
@@ -35,26 +48,28 @@ constexpr auto kIdleWake = 250ms;
 // Sound read ahead before the output starts, so a slow first read is not heard as a gap.
 constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 
+}  // namespace
+
 // One read of sectors, owned by the read's job so an abandoned read writes nowhere else.
 struct SectorRead {
     std::int32_t lsn = 0;
     int sectors = 0;
     std::int64_t skip = 0;   // frames before the first one wanted
     std::int64_t count = 0;  // frames wanted
+    bool probe = false;      // a look at the end of the play; its sound is not played
     bool done = false;
     ReadStatus status = ReadStatus::Error;
     std::vector<std::uint8_t> data;
 };
-
-}  // namespace
 
 void PlaybackEngine::run() {
     std::unique_ptr<AudioOutput> output;
     {
         mci::MutexLock lock(mutex_);
         while (!quit_) {
-            if (finishIfHeard() || syncOutput() || readAhead()) continue;
-            watchMedia();
+            // A drive is asked about its disc on time even while it reads without a pause, so
+            // that a disc swapped during slow reads is noticed.
+            if (finishIfHeard() || syncOutput() || watchMedia() || readAhead()) continue;
             if (quit_) break;
             // An image needs nothing done on time: every render and every command wakes the
             // thread. A drive is asked about its disc now and then.
@@ -162,7 +177,13 @@ bool PlaybackEngine::readAhead() {
     if (!session_ || session_->readerDone() ||
         ring_.space() < static_cast<std::size_t>(readBatchFrames()))
         return false;
+    if (session_->read < session_->skipTo) {
+        skipBadStretch();
+        return true;
+    }
     std::vector<SectorRead> reads;
+    if (drive_ && session_->failedReads >= kFailuresBeforeEndProbe && !session_->endProbed)
+        reads.push_back(endProbe());
     for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;) {
         const std::int64_t first = session_->frameAt(at);
         std::int64_t count = std::min(kPieceFrames, session_->total - at);
@@ -192,10 +213,33 @@ bool PlaybackEngine::readAhead() {
             });
     }
     // No answer means the device is closing and the read was left to finish alone.
-    if (done)
-        for (const SectorRead& read : *done)
-            if (read.done) storeRead(read.status, id, read.skip, read.count, read.data.data());
+    if (!done) return true;
+    for (const SectorRead& read : *done) {
+        if (read.done && read.probe)
+            takeEndProbe(read.status, id);
+        else if (read.done)
+            storeRead(read.status, id, read.skip, read.count, read.data.data());
+    }
     return true;
+}
+
+// A read of the last sectors of the play, whose sound is not played.
+SectorRead PlaybackEngine::endProbe() const {
+    SectorRead probe;
+    const std::int64_t last = session_->frameAt(session_->total - 1);
+    probe.lsn = static_cast<std::int32_t>(
+        std::max<std::int64_t>(last / kFramesPerSector - kPieceFrames / kFramesPerSector + 1, 0));
+    probe.sectors = static_cast<int>(last / kFramesPerSector - probe.lsn + 1);
+    probe.probe = true;
+    return probe;
+}
+
+void PlaybackEngine::takeEndProbe(ReadStatus status, std::uint64_t id) {
+    if (!session_ || session_->id != id || session_->readerDone()) return;
+    session_->endProbed = true;
+    if (status == ReadStatus::Ok) return;
+    session_->failed = true;
+    session_->total = session_->lastGood;
 }
 
 void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
@@ -217,7 +261,7 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
     }
     if (status == ReadStatus::Ok) {
         session_->failedReads = 0;
-    } else if (++session_->failedReads > kMaxFailedReads) {
+    } else if (++session_->failedReads > kMaxFailedReads && !drive_) {
         // What was read before is still played; the play ends with a failure after it.
         session_->failed = true;
         session_->total = session_->read;
@@ -226,6 +270,30 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     ring_.push(samples.data(), static_cast<std::size_t>(count));
     session_->read += count;
+    if (status == ReadStatus::Ok) session_->lastGood = session_->read;
+    if (status != ReadStatus::Ok && drive_) afterFailedDriveRead();
+}
+
+// A drive's failed read: the stretch after it is skipped in growing strides, and a stretch too
+// long, or one that reaches the end of the play, ends the play where the disc was last read, so
+// a disc unreadable to its end stops a few failing reads after its last good sound. The last
+// piece of the play is always tried.
+void PlaybackEngine::afterFailedDriveRead() {
+    PlaySession& s = *session_;
+    if (s.read >= s.total || s.read - s.lastGood > kMaxBadStretchFrames) {
+        s.failed = true;
+        s.total = s.lastGood;
+        return;
+    }
+    const int stride = std::min(3 << 2 * std::min(s.failedReads - 1, 4), kMaxSkipPieces);
+    s.skipTo = std::max(s.read, std::min(s.read + stride * kPieceFrames, s.total - kPieceFrames));
+}
+
+// Plays a piece of a drive's bad stretch as silence without reading it.
+void PlaybackEngine::skipBadStretch() {
+    const std::vector<std::int16_t> silence(
+        static_cast<std::size_t>(std::min(kPieceFrames, session_->skipTo - session_->read)) * 2, 0);
+    session_->read += static_cast<std::int64_t>(ring_.push(silence.data(), silence.size() / 2));
 }
 
 void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
@@ -235,11 +303,12 @@ void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
 
 // A drive is asked about its disc now and then, more often while it plays so that an opened
 // tray silences it at once; an image never changes.
-void PlaybackEngine::watchMedia() {
-    if (!drive_) return;
+// Answers whether it asked.
+bool PlaybackEngine::watchMedia() {
+    if (!drive_) return false;
     const auto now = std::chrono::steady_clock::now();
     const auto interval = mode_ == DiscMode::Playing ? kPlayingMediaCheck : kIdleMediaCheck;
-    if (now - lastMediaCheck_ < interval) return;
+    if (now - lastMediaCheck_ < interval) return false;
     lastMediaCheck_ = now;
     const bool tocWanted = tocWanted_;
     std::optional<MediaReport> report;
@@ -254,6 +323,7 @@ void PlaybackEngine::watchMedia() {
         });
     }
     if (report) applyMedia(*report);
+    return true;
 }
 
 void PlaybackEngine::applyMedia(const MediaReport& report) {

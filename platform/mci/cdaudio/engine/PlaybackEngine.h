@@ -24,6 +24,8 @@
 
 namespace cdaudio {
 
+struct SectorRead;
+
 enum class DiscMode { NotReady, Open, Stopped, Playing, Paused };
 
 // The mode of a device whose drive is in the given state, when nothing plays.
@@ -94,8 +96,12 @@ private:
     std::int64_t readBatchFrames() const;
     void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
                    const std::uint8_t* data) REQUIRES(mutex_);
+    void afterFailedDriveRead() REQUIRES(mutex_);
+    SectorRead endProbe() const REQUIRES(mutex_);
+    void takeEndProbe(ReadStatus status, std::uint64_t id) REQUIRES(mutex_);
+    void skipBadStretch() REQUIRES(mutex_);
     bool finishIfHeard() REQUIRES(mutex_);
-    void watchMedia() REQUIRES(mutex_);
+    bool watchMedia() REQUIRES(mutex_);
     void applyMedia(const MediaReport& report) REQUIRES(mutex_);
     void failSession(DiscMode mode, mci::ErrorCode cause) REQUIRES(mutex_);
 

@@ -4,24 +4,40 @@
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 
+#include <algorithm>
+
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/cdtext/CdioLog.h"
 #include "platform/mci/cdaudio/source/drive/CdioToc.h"
+#include "platform/mci/cdaudio/source/drive/DriveReads.h"
 #include "platform/mci/cdaudio/source/drive/DriveStatusProbe.h"
 
 namespace cdaudio {
 namespace {
 
-// Audio needs only 1x; 4x leaves room for paranoia's re-reads while keeping the drive quiet
-// and its speed steady, instead of spinning up and down at its maximum.
+using namespace std::chrono_literals;
+
+// Audio needs only 1x; 4x leaves room to catch up after a bad stretch while keeping the drive
+// quiet and its speed steady, instead of spinning up and down at its maximum.
 constexpr int kDriveSpeed = 4;
-// How often paranoia re-reads a sector before it gives up on it.
+// Paranoia's passes over a sector it cannot place before it gives the sector up. With the
+// bounded reads a pass over a failed stretch costs no drive time, so this bounds CPU only.
 constexpr int kMaxRetries = 5;
+// A drive whose reads jitter is read with overlapped reads, which mend the jitter at the cost
+// of reading 1.8 sectors for every sector played (measured on the virtual drive at 4x, in
+// blocks of 100); verifying as well reads everything twice more, and leaves no speed to ride
+// out a scratch. A drive with an accurate stream (nearly every drive since the late 1990s) is
+// read once, piece by piece, at its full speed.
+constexpr int kParanoiaMode = PARANOIA_MODE_OVERLAP;
+// Sectors paranoia reads in one go (four READ CDs of 25): a third of a second at 4x, so the
+// first sound after PLAY does not wait for a long read, where paranoia's default reads 1200.
+constexpr int kParanoiaBlockSectors = 100;
+// How long one piece (a few sectors) may keep the drive busy before what is left of it is
+// given up as silence: no new read starts after it.
+constexpr auto kPieceBudget = 2000ms;
 
 // Paranoia's callback has no context pointer; reads happen on one thread per source, so a
 // per-thread flag is enough to learn whether paranoia gave up on the sector it was asked for.
-// Its read errors are not counted: they come from reading ahead, often of sectors far from
-// the one asked for.
 thread_local bool sectorSkipped = false;
 
 void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
@@ -45,9 +61,12 @@ public:
             error = {mci::error::HardwareError, device_};
             return {};
         }
-        // Paranoia is set up at the first read: it reads the disc to learn the drive's byte
-        // order, which on a slow drive takes seconds, and the device opens without waiting.
+        // The drive is set up at the first read (paranoia reads a sector of every track to see
+        // that the drive reads audio, which on a slow drive takes a while): the device opens
+        // without waiting.
         paranoiaTried_ = false;
+        accurate_ = false;
+        forgetBadReads();
         return readCdioToc(cdio_.get(), error);
     }
 
@@ -55,6 +74,7 @@ public:
     MediaCheck checkMedia() override;
 
 private:
+    bool readThroughParanoia(std::int32_t lsn, int count, std::uint8_t* out);
     void openParanoia();
     void closeParanoia();
 
@@ -64,21 +84,35 @@ private:
     cdrom_drive_t* drive_ = nullptr;
     cdrom_paranoia_t* paranoia_ = nullptr;
     bool paranoiaTried_ = false;  // since the table of contents was read
+    bool accurate_ = false;       // the drive's reads need no mending of jitter
     std::int32_t nextLsn_ = -1;
 };
 
+// Sets the drive up for reading at the first read. A drive with an accurate stream is read
+// straight; paranoia is opened only for a drive whose reads jitter.
 void CdioDriveSource::openParanoia() {
     paranoiaTried_ = true;
     if (!cdio_) return;
+    cdio_set_speed(cdio_.get(), kDriveSpeed);
+    accurate_ = streamsAccurately(cdio_.get());
+    if (accurate_) return;
     drive_ = cdio_cddap_identify_cdio(cdio_.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (drive_ == nullptr) return;
-    if (cdio_cddap_open(drive_) != 0) {
+    // READ CD delivers audio little-endian on every MMC drive. Left unknown, the byte order is
+    // guessed from the sound of a few sectors, and on a damaged disc the guess can come out
+    // big-endian: the whole disc would then play as full-scale noise.
+    drive_->bigendianp = 0;
+    // The open reads a sector in the middle of every audio track to see that the drive reads
+    // audio at all. On a disc damaged there that fails, yet the drive is open and the rest of
+    // the disc may read well: only a drive left closed (no table of contents) is given up.
+    if (cdio_cddap_open(drive_) != 0 && drive_->opened == 0) {
         closeParanoia();
         return;
     }
-    cdio_cddap_speed_set(drive_, kDriveSpeed);
+    useBoundedReads(drive_);
     paranoia_ = cdio_paranoia_init(drive_);
-    cdio_paranoia_modeset(paranoia_, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+    cdio_paranoia_modeset(paranoia_, kParanoiaMode);
+    cdio_paranoia_cachemodel_size(paranoia_, kParanoiaBlockSectors);
     nextLsn_ = -1;
 }
 
@@ -91,25 +125,41 @@ void CdioDriveSource::closeParanoia() {
 
 ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t* out) {
     if (paranoia_ == nullptr && !paranoiaTried_) openParanoia();
-    if (paranoia_ == nullptr) return ReadStatus::Error;
+    if (paranoia_ == nullptr && !accurate_) return ReadStatus::Error;
+    beginPiece(kPieceBudget);
+    // Paranoia reads a block ahead of the piece. Where that reaches sectors that just failed, or
+    // a read of it failed (paranoia may then have taken the failed read's silence for sound),
+    // the piece is read once straight from the drive, and paranoia starts afresh after it. A
+    // drive with an accurate stream is always read so.
+    if (!accurate_ && !nearBadReads(lsn, count + kParanoiaBlockSectors) &&
+        readThroughParanoia(lsn, count, out))
+        return ReadStatus::Ok;
+    nextLsn_ = -1;
+    if (readPiece(cdio_.get(), lsn, count, out)) return ReadStatus::Ok;
+    std::fill(out, out + static_cast<std::ptrdiff_t>(count) * kBytesPerSector, 0);
+    // A read that fails because the disc was swapped ends the play like one taken out: asking
+    // the drive takes its note of the change, which would otherwise be lost here.
+    const MediaCheck media = checkMedia();
+    return media.state == MediaState::Present && !media.changed ? ReadStatus::Patched
+                                                                : ReadStatus::NoMedia;
+}
+
+// Answers whether paranoia read every sector without a failed read.
+bool CdioDriveSource::readThroughParanoia(std::int32_t lsn, int count, std::uint8_t* out) {
     if (lsn != nextLsn_) cdio_paranoia_seek(paranoia_, lsn, SEEK_SET);
-    bool failed = false;
+    nextLsn_ = lsn + count;
     for (int i = 0; i < count; ++i) {
         sectorSkipped = false;
-        // For a sector it gave up on, paranoia hands back silence where the drive could not
-        // read, and what it read unverified elsewhere: both are played in their place.
         const std::int16_t* samples =
             cdio_paranoia_read_limited(paranoia_, onParanoiaEvent, kMaxRetries);
-        failed = failed || samples == nullptr || sectorSkipped;
+        if (samples == nullptr || sectorSkipped || pieceFailed()) return false;
         for (int s = 0; s < kBytesPerSector / 2; ++s) {
-            const auto value = samples ? static_cast<std::uint16_t>(samples[s]) : std::uint16_t{0};
+            const auto value = static_cast<std::uint16_t>(samples[s]);
             *out++ = static_cast<std::uint8_t>(value & 0xff);
             *out++ = static_cast<std::uint8_t>(value >> 8);
         }
     }
-    nextLsn_ = lsn + count;
-    if (!failed) return ReadStatus::Ok;
-    return checkMedia().state == MediaState::Present ? ReadStatus::Patched : ReadStatus::NoMedia;
+    return !pieceFailed();
 }
 
 MediaCheck CdioDriveSource::checkMedia() {

@@ -1,0 +1,96 @@
+#include "platform/mci/cdaudio/source/drive/DriveReads.h"
+
+#include <cdio/cdio.h>
+#include <cdio/mmc.h>
+#include <cdio/mmc_ll_cmds.h>
+
+#include <cerrno>
+
+namespace cdaudio {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Paranoia's read hook has no context pointer; each source reads on one thread, so the piece's
+// state lives with that thread.
+thread_local Clock::time_point pieceDeadline;
+thread_local bool pieceHasFailed = false;
+// The sectors of the last read that failed: the drive is not asked for them again until a
+// read elsewhere fails, since a scratch costs seconds a read.
+thread_local lsn_t badFirst = -1;
+thread_local lsn_t badEnd = -1;
+
+bool knownBad(lsn_t begin, std::int64_t sectors) {
+    return begin < badEnd && badFirst < begin + sectors;
+}
+
+// One READ CD, no retries, unless the sectors failed before.
+bool readOnce(CdIo_t* cdio, void* out, lsn_t begin, long sectors) {
+    if (knownBad(begin, sectors)) {
+        errno = EIO;
+        return false;
+    }
+    // The drive's audio comes little-endian, as every MMC drive delivers it.
+    if (cdio_read_audio_sectors(cdio, out, begin, static_cast<std::uint32_t>(sectors)) ==
+        DRIVER_OP_SUCCESS)
+        return true;
+    badFirst = begin;
+    badEnd = begin + static_cast<lsn_t>(sectors);
+    // Paranoia stops at once on a missing disc and goes on past anything else.
+    if (errno != ENOMEDIUM) errno = EIO;
+    return false;
+}
+
+long boundedRead(cdrom_drive_t* drive, void* out, lsn_t begin, long sectors) {
+    // Paranoia asks for a read without a buffer to empty the drive's cache before it reads a
+    // stretch again. libcdio refuses it without asking the drive; so does this, at no cost.
+    if (out == nullptr) {
+        errno = EIO;
+        return -1;
+    }
+    if (!pieceHasFailed && Clock::now() < pieceDeadline &&
+        readOnce(drive->p_cdio, out, begin, sectors))
+        return sectors;
+    pieceHasFailed = true;
+    return -1;
+}
+
+}  // namespace
+
+void useBoundedReads(cdrom_drive_t* drive) {
+    drive->read_audio = boundedRead;
+}
+
+void beginPiece(std::chrono::milliseconds budget) {
+    pieceDeadline = Clock::now() + budget;
+    pieceHasFailed = false;
+}
+
+bool pieceFailed() {
+    return pieceHasFailed;
+}
+
+bool nearBadReads(lsn_t begin, int sectors) {
+    return knownBad(begin, sectors);
+}
+
+bool readPiece(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out) {
+    return readOnce(cdio, out, begin, sectors);
+}
+
+bool streamsAccurately(CdIo_t* cdio) {
+    // The mode parameter header (8 bytes and any block descriptors), then the page; its byte 5
+    // bit 1 is "CD-DA stream is accurate".
+    std::uint8_t data[64] = {};
+    if (mmc_mode_sense_10(cdio, data, sizeof data, CDIO_MMC_CAPABILITIES_PAGE) != DRIVER_OP_SUCCESS)
+        return false;
+    const unsigned page = 8u + (static_cast<unsigned>(data[6]) << 8 | data[7]);
+    return page + 6 <= sizeof data && (data[page] & 0x3f) == CDIO_MMC_CAPABILITIES_PAGE &&
+           (data[page + 5] & 0x02) != 0;
+}
+
+void forgetBadReads() {
+    badFirst = badEnd = -1;
+}
+
+}  // namespace cdaudio

@@ -79,6 +79,10 @@ std::int64_t msfToMicroseconds(std::uint32_t msf) {
            frames * kMicrosecondsPerSecond / mci::kFramesPerSecond;
 }
 
+std::optional<std::uint32_t> readDiscSerial(mci::DeviceId device) {
+    return status(device, mci::StatusItem::DiscSerial);
+}
+
 std::optional<std::uint32_t> readMode(mci::DeviceId device) {
     return status(device, mci::StatusItem::Mode);
 }
@@ -90,6 +94,7 @@ DiscFacts readDiscFacts(mci::DeviceId device) {
     facts.title = info(device, mci::InfoItem::Title, std::nullopt);
     facts.performer = info(device, mci::InfoItem::Performer, std::nullopt);
     facts.discId = info(device, mci::InfoItem::DiscId, std::nullopt);
+    facts.serial = status(device, mci::StatusItem::DiscSerial).value_or(0);
     for (std::uint32_t t = 1; t <= *count; ++t) {
         TrackFacts track;
         if (auto length = status(device, mci::StatusItem::Length, t))

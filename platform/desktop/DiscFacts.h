@@ -24,6 +24,7 @@ struct DiscFacts {
     std::string discId;              // the disc database's ID of the disc; empty when it has none
     std::string artUrl;              // a file:// URL of the stored front cover, when there is one
     std::vector<TrackFacts> tracks;  // tracks[0] is track 1
+    std::uint32_t serial = 0;        // the device's disc serial when these were read
 
     bool hasTracks() const { return !tracks.empty(); }
     const TrackFacts* track(int number) const;
@@ -40,6 +41,9 @@ void fillFrom(DiscFacts& facts, const titles::DiscTitles& found);
 
 // A length in minutes, seconds and frames (one byte each, from the low byte up) in microseconds.
 std::int64_t msfToMicroseconds(std::uint32_t msf);
+
+// The device's disc serial (see mci::StatusItem::DiscSerial), or nothing when it does not answer.
+std::optional<std::uint32_t> readDiscSerial(mci::DeviceId device);
 
 // The device's mode (mci::mode values), or nothing when it does not answer.
 std::optional<std::uint32_t> readMode(mci::DeviceId device);

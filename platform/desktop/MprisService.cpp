@@ -51,6 +51,12 @@ MprisService::MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls>
     now_.changed = [this](unsigned changes) { announce(changes); };
     // Read after the traffic that showed the disc, not inside it.
     now_.wantDiscFacts = [this] { QTimer::singleShot(0, root_.get(), [this] { readFacts(); }); };
+    now_.discSerial = [this] {
+        mci::setTrafficListener(nullptr);
+        const std::optional<std::uint32_t> serial = readDiscSerial(now_.device());
+        mci::setTrafficListener(&now_);
+        return serial;
+    };
 }
 
 MprisService::~MprisService() {

@@ -132,6 +132,13 @@ void NowPlaying::positionAnswered(std::uint32_t tmsf) {
         if (!factsRefused_) askForFacts();
         return;
     }
+    if (discSerial) {
+        const std::optional<std::uint32_t> serial = discSerial();
+        if (serial && *serial != facts_.serial) {
+            askForFacts();
+            return;
+        }
+    }
     const int track = mci::tmsfTrack(tmsf);
     const std::int64_t offset = offsetInTrack(tmsf);
     unsigned changes = 0;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/desktop/DiscFacts.h"
 #include "platform/mci/MciTraffic.h"
@@ -32,6 +33,9 @@ public:
 
     std::function<void(unsigned changes)> changed;
     std::function<void()> wantDiscFacts;
+    // Asks the device which disc it holds (its disc serial), outside the traffic; with each
+    // position seen, so that a disc swapped for one with the same tracks is seen too.
+    std::function<std::optional<std::uint32_t>()> discSerial;
 
     mci::DeviceId device() const { return device_; }
     PlayState state() const { return state_; }

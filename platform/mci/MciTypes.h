@@ -59,6 +59,9 @@ enum class StatusItem : std::uint32_t {
     // The loudness of the device's own sound, in thousandths of full: 1000 where the sound
     // system gives the device no loudness of its own.
     Volume = 9,
+    // A number that changes whenever the device comes to hold another disc, also one with the
+    // same tracks as the last: what tells a swap apart when nothing else shows it.
+    DiscSerial = 10,
 };
 
 enum class DevCapsItem : std::uint32_t {

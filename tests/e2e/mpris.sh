@@ -121,6 +121,12 @@ wait_for "status of the drive after play" Playing "${CTL[@]}" status
 wait_for "title on the drive after next" "Second Thoughts" meta xesam:title
 "${CTL[@]}" stop
 wait_for "status of the drive after stop" Stopped "${CTL[@]}" status
+# A disc swapped for another with the same tracks, no open tray seen in between, is another
+# disc: the panel shows its titles.
+sed -e 's/"Morning Round"/"Another Morning"/' -e "s|FILE \"demo.bin\"|FILE \"$DISC/demo.bin\"|" \
+    "$DISC/demo.cue" >"$E2E_TMP/same-layout.cue"
+vdrive_set "disc $E2E_TMP/same-layout.cue"
+wait_for "title after a swap for a disc of the same tracks" "Another Morning" meta xesam:title
 dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
 wait_exit "$PLAYER_PID" 10

@@ -83,6 +83,9 @@ mci::ErrorCode FakeDisc::answerStatus(mci::Flags flags, mci::StatusParams& param
         case mci::StatusItem::Ready:
             value = 1;
             return 0;
+        case mci::StatusItem::DiscSerial:
+            value = 0;
+            return 0;
         case mci::StatusItem::Volume:
             value = mci::kFullVolume;
             return 0;

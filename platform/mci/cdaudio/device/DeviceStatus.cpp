@@ -96,6 +96,9 @@ mci::ErrorCode answerStatus(const EngineState& s, std::uint32_t format, mci::Fla
         case mci::StatusItem::TimeFormat:
             params.returnValue = format;
             return mci::error::None;
+        case mci::StatusItem::DiscSerial:
+            params.returnValue = s.discSerial;
+            return mci::error::None;
         case mci::StatusItem::Volume:
             params.returnValue =
                 static_cast<std::uint32_t>(std::lround(s.volume * mci::kFullVolume));

@@ -343,6 +343,7 @@ void PlaybackEngine::applyMedia(const MediaReport& report) {
         return;
     }
     toc_ = std::make_shared<const DiscToc>(report.toc);
+    ++discSerial_;
     mode_ = DiscMode::Stopped;
     position_ = toc_->startFrame();
 }

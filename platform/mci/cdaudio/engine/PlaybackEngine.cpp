@@ -56,7 +56,7 @@ PlaybackEngine::~PlaybackEngine() {
 
 EngineState PlaybackEngine::state() {
     mci::MutexLock lock(mutex_);
-    return {mode_, positionLocked(), toc_, output_.fixedVolume ? 1.0 : output_.volume};
+    return {mode_, positionLocked(), toc_, output_.fixedVolume ? 1.0 : output_.volume, discSerial_};
 }
 
 bool PlaybackEngine::setVolume(double volume) {

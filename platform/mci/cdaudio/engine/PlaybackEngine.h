@@ -35,7 +35,8 @@ struct EngineState {
     DiscMode mode = DiscMode::NotReady;
     std::int64_t position = 0;  // frames from LSN 0: what the listener hears now
     std::shared_ptr<const DiscToc> toc;
-    double volume = 1.0;  // the output's loudness, 0..1; 1 where it has none of its own
+    double volume = 1.0;           // the output's loudness, 0..1; 1 where it has none of its own
+    std::uint32_t discSerial = 0;  // counts the discs the device has held
 };
 
 // What the engine's thread learns when it asks a drive about its disc.
@@ -130,6 +131,7 @@ private:
     std::int64_t position_ GUARDED_BY(mutex_) = 0;     // while not playing
     std::int64_t pausedUntil_ GUARDED_BY(mutex_) = 0;  // the end of the play a pause interrupted
     std::shared_ptr<const DiscToc> toc_ GUARDED_BY(mutex_);
+    std::uint32_t discSerial_ GUARDED_BY(mutex_) = 0;  // raised with every table of contents read
     // The receiver of the running play's notice.
     std::optional<mci::Callback> pending_ GUARDED_BY(mutex_);
     std::optional<PlaySession> session_ GUARDED_BY(mutex_);  // the play that runs, if one does

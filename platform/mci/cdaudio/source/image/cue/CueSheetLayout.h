@@ -14,7 +14,7 @@
 
 #include "platform/mci/cdaudio/disc/DiscToc.h"
 #include "platform/mci/cdaudio/source/image/ImageFile.h"
-#include "platform/mci/cdaudio/source/image/cue/CueSheet.h"
+#include "platform/mci/cdaudio/source/image/cue/CueSheetParser.h"
 
 namespace cdaudio {
 

@@ -4,12 +4,13 @@
 // unreadable. The first line that breaks a rule ends the reading with a message that names the
 // line.
 
+#include "platform/mci/cdaudio/source/image/cue/CueSheetParser.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "platform/mci/cdaudio/source/image/cue/CueSheet.h"
-#include "platform/mci/cdaudio/source/image/cue/CueSheetLine.h"
+#include "platform/mci/cdaudio/source/image/cue/CueSheetLexer.h"
 
 namespace cdaudio {
 namespace {

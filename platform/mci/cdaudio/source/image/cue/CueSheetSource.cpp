@@ -15,8 +15,8 @@
 #include "platform/mci/cdaudio/source/image/RegularFile.h"
 #include "platform/mci/cdaudio/source/image/SheetText.h"
 #include "platform/mci/cdaudio/source/image/SoundFileBytes.h"
-#include "platform/mci/cdaudio/source/image/cue/CueSheet.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheetLayout.h"
+#include "platform/mci/cdaudio/source/image/cue/CueSheetParser.h"
 
 namespace cdaudio {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/mci/cdaudio/device/DeviceStatus.h"
+#include "platform/mci/cdaudio/device/DeviceAnswers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/mci/cdaudio/source/image/cue/CueSheetLine.h"
+#include "platform/mci/cdaudio/source/image/cue/CueSheetLexer.h"
 
 #include <algorithm>
 

@@ -11,6 +11,7 @@
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/ToolkitEnvironment.h"
 #include "platform/ui/base/TComponent.h"
 
 class TApplication : public TComponent {
@@ -45,8 +46,12 @@ public:
 private:
     void buildForm(TForm& form, const char* layoutFile, const char* pictureFolder);
     void adoptForm(TForm* form);
+    static ToolkitEnvironment settingsForTheToolkit();
 
-    FontConfigWarmUp fontConfig_;  // started first, so it overlaps the toolkit's start
+    // The toolkit's settings in the environment, until it has read them. Set first, before the
+    // font reader's thread starts, so that no other thread reads the environment while it grows.
+    ToolkitEnvironment toolkitSettings_ = settingsForTheToolkit();
+    FontConfigWarmUp fontConfig_;  // started next, so it overlaps the toolkit's start
     // The toolkit's own command line: the program's name alone (see the constructor). It must
     // outlive the toolkit, which keeps pointers to it.
     int qtArgc_ = 1;

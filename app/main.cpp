@@ -18,6 +18,7 @@
 #include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
+#include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/TApplication.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"
@@ -61,6 +62,8 @@ int runPlayer(int argc, char** argv, const std::string& element, bool offline) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else: the end of the session may come at any moment of the start.
+    SessionEndSignals::catchFromNow();
     const CommandLine line = parseCommandLine(argc, argv);
     switch (line.action) {
         case CommandLine::Action::ShowHelp:

@@ -32,7 +32,7 @@ TApplication::TApplication(int argc, char** argv)
     // Putting back only removes entries or replaces values in place and never moves the list,
     // so the font reader's thread, if still running, reads nothing freed.
     toolkitSettings_.restore();
-    sessionEnd_ = std::make_unique<SessionEndSignals>([this] { Terminate(); });
+    sessionEnd_ = std::make_unique<SessionEndSignals>([this] { endSession(); });
     Application = this;
     // The desktop finds the task-list name and icon through the desktop entry of this name.
     QApplication::setApplicationName("rizur-player");
@@ -83,6 +83,11 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     QApplication::quit();
+}
+
+void TApplication::endSession() {
+    dismissErrorBoxes();
+    Terminate();
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

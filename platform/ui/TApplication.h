@@ -37,6 +37,10 @@ public:
     // Runs the message loop until the main form has closed.
     void Run();
     void Terminate();
+    // The end of the session (SIGTERM and its kin): any message box on show is dismissed as
+    // its OK button would, then the application terminates. So the start-up failure box ends
+    // the start with its failure, and a handler failure box the message loop.
+    void endSession();
 
     // The handler failure report for an exception that left an event handler.
     void HandleException(std::exception_ptr error);
@@ -57,7 +61,7 @@ private:
     int qtArgc_ = 1;
     char* qtArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
-    // The end of the session (SIGTERM and its kin) takes the closing path of Terminate().
+    // The end of the session (SIGTERM and its kin), heard from the first event loop on.
     std::unique_ptr<SessionEndSignals> sessionEnd_;
     TForm* mainForm_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "app/AfterFirstPaint.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLink.h"
+#include "app/MediaKeys.h"
 #include "app/Registration.h"
 #include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
@@ -47,6 +48,7 @@ int runPlayer(int argc, char** argv, const std::string& element, bool offline) {
         reportStartupFailure(std::current_exception());
         return 1;
     }
+    answerMediaKeys(*Form1);
     std::unique_ptr<desktop::MprisService> desktopControls;
     const auto linkWindow = [&desktopControls, offline] {
         desktopControls = linkToDesktop(*Form1, offline);

@@ -14,10 +14,12 @@
 #include "app/AfterFirstPaint.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLink.h"
+#include "app/MediaKeys.h"
 #include "app/Registration.h"
 #include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
+#include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/TApplication.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"
@@ -46,6 +48,7 @@ int runPlayer(int argc, char** argv, const std::string& element, bool offline) {
         reportStartupFailure(std::current_exception());
         return 1;
     }
+    answerMediaKeys(*Form1);
     std::unique_ptr<desktop::MprisService> desktopControls;
     const auto linkWindow = [&desktopControls, offline] {
         desktopControls = linkToDesktop(*Form1, offline);
@@ -61,6 +64,8 @@ int runPlayer(int argc, char** argv, const std::string& element, bool offline) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else: the end of the session may come at any moment of the start.
+    SessionEndSignals::catchFromNow();
     const CommandLine line = parseCommandLine(argc, argv);
     switch (line.action) {
         case CommandLine::Action::ShowHelp:

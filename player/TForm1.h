@@ -16,6 +16,9 @@ public:
 
     explicit TForm1(TComponent* owner);
 
+    // Tells screen readers which painted controls belong together (TForm1Accessibility.cpp).
+    void Loaded() override;
+
     // The layout's components, declared and bound in stored order: the layout tests take the
     // component names and their order from these bindings.
     TImage* Image1 = nullptr;
@@ -59,6 +62,7 @@ public:
 private:
     void bindFields();
     void bindHandlers();
+    void describeForScreenReaders();
 };
 
 extern TForm1* Form1;

@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
   libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
-  dbus-daemon dbus-bin playerctl
+  dbus-daemon dbus-bin playerctl at-spi2-core python3-pyatspi
   help2man dpkg-dev file man-db lintian desktop-file-utils appstream
 )
 

@@ -3,6 +3,7 @@
 #include <QDBusObjectPath>
 #include <algorithm>
 
+#include "platform/desktop/MediaRequests.h"
 #include "platform/desktop/PanelCommands.h"
 
 namespace desktop {
@@ -94,31 +95,27 @@ QVariantMap MprisPlayerAdaptor::changedProperties(unsigned changes) const {
 }
 
 void MprisPlayerAdaptor::Play() {
-    if (now_.state() != PlayState::Playing) controls_.play();
+    runMediaRequest(MediaRequest::Play, now_.state(), controls_);
 }
 
 void MprisPlayerAdaptor::Pause() {
-    if (now_.state() == PlayState::Playing) controls_.pauseOrResume();
+    runMediaRequest(MediaRequest::Pause, now_.state(), controls_);
 }
 
-// A paused disc goes on through PAWS, as the window resumes it; a stopped one starts with PLAY.
 void MprisPlayerAdaptor::PlayPause() {
-    if (now_.state() == PlayState::Playing || now_.state() == PlayState::Paused)
-        controls_.pauseOrResume();
-    else
-        controls_.play();
+    runMediaRequest(MediaRequest::PlayPause, now_.state(), controls_);
 }
 
 void MprisPlayerAdaptor::Stop() {
-    controls_.stop();
+    runMediaRequest(MediaRequest::Stop, now_.state(), controls_);
 }
 
 void MprisPlayerAdaptor::Next() {
-    controls_.next();
+    runMediaRequest(MediaRequest::Next, now_.state(), controls_);
 }
 
 void MprisPlayerAdaptor::Previous() {
-    controls_.previous();
+    runMediaRequest(MediaRequest::Previous, now_.state(), controls_);
 }
 
 double MprisPlayerAdaptor::volume() const {

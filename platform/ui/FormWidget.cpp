@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/ui/FormAccessibility.h"
 #include "platform/ui/TForm.h"
 
 FormWidget::FormWidget(TForm& form) : QWidget(nullptr), form_(form) {
     // The form paints every pixel itself, background included.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installFormAccessibility();
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {

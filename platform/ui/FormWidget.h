@@ -1,15 +1,20 @@
 #pragma once
 // The top-level widget of a TForm: passes painting, mouse, activation, focus moves and closing
 // on to the form, which holds the rules. The form keeps those entry points private to this
-// class.
+// class. Its class name lets the toolkit find the window's view for screen readers
+// (FormAccessibility.h).
 
 #include <QWidget>
 
 class TForm;
 
 class FormWidget : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FormWidget(TForm& form);
+
+    TForm& form() const { return form_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,12 +5,19 @@
 #include <QPointer>
 #include <QWidget>
 #include <utility>
+#include <vector>
 
 namespace {
 
 MessageBoxPresenter& presenter() {
     static MessageBoxPresenter p;
     return p;
+}
+
+// The boxes on show, the latest last: one may come up while another shows.
+std::vector<QMessageBox*>& boxesOnShow() {
+    static std::vector<QMessageBox*> boxes;
+    return boxes;
 }
 
 // A critical box with one OK button that blocks input to every other window of the
@@ -22,7 +29,9 @@ void showCriticalBox(const MessageBoxRequest& request) {
     box.setWindowModality(Qt::ApplicationModal);
     box.setObjectName(request.kind == MessageBoxKind::StartupFailure ? "startupFailureBox"
                                                                      : "handlerFailureBox");
+    boxesOnShow().push_back(&box);
     box.exec();
+    std::erase(boxesOnShow(), &box);
     if (previouslyActive) previouslyActive->activateWindow();
 }
 
@@ -30,6 +39,11 @@ void showCriticalBox(const MessageBoxRequest& request) {
 
 void setMessageBoxPresenter(MessageBoxPresenter p) {
     presenter() = std::move(p);
+}
+
+void dismissErrorBoxes() {
+    const std::vector<QMessageBox*> boxes = boxesOnShow();
+    for (QMessageBox* box : boxes) box->done(QMessageBox::Ok);
 }
 
 void showErrorBox(const MessageBoxRequest& request) {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::array kSessionEndSignals{SIGTERM, SIGINT, SIGHUP};
 
-// The write end of the pipe, for the handler; -1 while no handler is installed.
+// The pipe from the handler to the GUI thread: a byte per signal, written by the handler and
+// read when an event loop runs. -1 while the signals are not caught.
+int readFd = -1;
 volatile std::sig_atomic_t wakeFd = -1;
 
 void setDisposition(int signal, void (*handler)(int)) {
@@ -42,28 +44,39 @@ extern "C" void onSessionEndSignal(int signal) {
 
 }  // namespace
 
-SessionEndSignals::SessionEndSignals(std::function<void()> onSessionEnd)
-    : onSessionEnd_(std::move(onSessionEnd)) {
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the default dispositions remain
-    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onSignalled(); });
-    wakeFd = pipe_[1];
+void SessionEndSignals::catchFromNow() {
+    if (readFd >= 0) return;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the default actions remain
+    readFd = pipeFds[0];
+    wakeFd = pipeFds[1];
     for (int signal : kSessionEndSignals)
         if (!startedIgnored(signal)) setDisposition(signal, onSessionEndSignal);
+}
+
+SessionEndSignals::SessionEndSignals(std::function<void()> onSessionEnd)
+    : onSessionEnd_(std::move(onSessionEnd)) {
+    catchFromNow();
+    if (readFd < 0) return;
+    // A signal caught before now has left its byte in the pipe: the notifier fires at once.
+    notifier_ = std::make_unique<QSocketNotifier>(readFd, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onSignalled(); });
 }
 
 SessionEndSignals::~SessionEndSignals() {
     for (int signal : kSessionEndSignals)
         if (!startedIgnored(signal)) setDisposition(signal, SIG_DFL);
+    const int writeFd = wakeFd;
     wakeFd = -1;
     notifier_.reset();
-    for (int fd : pipe_)
+    for (int fd : {readFd, writeFd})
         if (fd >= 0) close(fd);
+    readFd = -1;
 }
 
 void SessionEndSignals::onSignalled() {
     char drained[16];
-    while (read(pipe_[0], drained, sizeof drained) > 0) {
+    while (read(readFd, drained, sizeof drained) > 0) {
     }
     if (onSessionEnd_) onSessionEnd_();
 }

@@ -5,6 +5,10 @@
 // returns and everything is cleaned up in order. A second such signal while that is under way
 // ends the program at once, as the user then expects. A signal the program was started with
 // ignored (by nohup, or a shell's background job) stays ignored.
+//
+// The signals are caught from the first moment (catchFromNow, first thing in main): one that
+// comes before the GUI thread listens waits, and is heard as soon as an event loop runs, be it
+// the message loop or a message box's.
 
 #include <functional>
 #include <memory>
@@ -13,7 +17,13 @@ class QSocketNotifier;
 
 class SessionEndSignals {
 public:
+    // Catches the signals from now on, if not already caught. Async-signal work only.
+    static void catchFromNow();
+
+    // Turns each caught signal into a call of `onSessionEnd` on the GUI thread; catches the
+    // signals first if that was not done yet.
     explicit SessionEndSignals(std::function<void()> onSessionEnd);
+    // Gives the signals back their default action.
     ~SessionEndSignals();
     SessionEndSignals(const SessionEndSignals&) = delete;
     SessionEndSignals& operator=(const SessionEndSignals&) = delete;
@@ -21,7 +31,6 @@ public:
 private:
     void onSignalled();
 
-    int pipe_[2] = {-1, -1};  // written by the signal handler, read on the GUI thread
     std::unique_ptr<QSocketNotifier> notifier_;
     std::function<void()> onSessionEnd_;
 };

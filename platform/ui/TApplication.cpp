@@ -24,13 +24,15 @@ char kProgramName[] = "rizur-player";
 // toolkit sees only the program's name and the user's arguments stay the program's.
 TApplication::TApplication(int argc, char** argv)
     : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr} {
-    keepToolkitFromScaling();
-    keepToolkitOffSharedMemory();
     {
         const ToolkitStartGuard guard(kProgramName);
         qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
     }
-    sessionEnd_ = std::make_unique<SessionEndSignals>([this] { Terminate(); });
+    // Read by now; from here on every program the player starts gets the user's environment.
+    // Putting back only removes entries or replaces values in place and never moves the list,
+    // so the font reader's thread, if still running, reads nothing freed.
+    toolkitSettings_.restore();
+    sessionEnd_ = std::make_unique<SessionEndSignals>([this] { endSession(); });
     Application = this;
     // The desktop finds the task-list name and icon through the desktop entry of this name.
     QApplication::setApplicationName("rizur-player");
@@ -48,6 +50,13 @@ TApplication::~TApplication() {
     releaseComponentsWhere([](const TComponent&) { return true; });
     mainForm_ = nullptr;
     Application = nullptr;
+}
+
+ToolkitEnvironment TApplication::settingsForTheToolkit() {
+    ToolkitEnvironment settings;
+    keepToolkitFromScaling(settings);
+    keepToolkitOffSharedMemory(settings);
+    return settings;
 }
 
 void TApplication::buildForm(TForm& form, const char* layoutFile, const char* pictureFolder) {
@@ -74,6 +83,11 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     QApplication::quit();
+}
+
+void TApplication::endSession() {
+    dismissErrorBoxes();
+    Terminate();
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

@@ -11,6 +11,7 @@
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/SessionEndSignals.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/ToolkitEnvironment.h"
 #include "platform/ui/base/TComponent.h"
 
 class TApplication : public TComponent {
@@ -36,6 +37,10 @@ public:
     // Runs the message loop until the main form has closed.
     void Run();
     void Terminate();
+    // The end of the session (SIGTERM and its kin): any message box on show is dismissed as
+    // its OK button would, then the application terminates. So the start-up failure box ends
+    // the start with its failure, and a handler failure box the message loop.
+    void endSession();
 
     // The handler failure report for an exception that left an event handler.
     void HandleException(std::exception_ptr error);
@@ -45,14 +50,18 @@ public:
 private:
     void buildForm(TForm& form, const char* layoutFile, const char* pictureFolder);
     void adoptForm(TForm* form);
+    static ToolkitEnvironment settingsForTheToolkit();
 
-    FontConfigWarmUp fontConfig_;  // started first, so it overlaps the toolkit's start
+    // The toolkit's settings in the environment, until it has read them. Set first, before the
+    // font reader's thread starts, so that no other thread reads the environment while it grows.
+    ToolkitEnvironment toolkitSettings_ = settingsForTheToolkit();
+    FontConfigWarmUp fontConfig_;  // started next, so it overlaps the toolkit's start
     // The toolkit's own command line: the program's name alone (see the constructor). It must
     // outlive the toolkit, which keeps pointers to it.
     int qtArgc_ = 1;
     char* qtArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
-    // The end of the session (SIGTERM and its kin) takes the closing path of Terminate().
+    // The end of the session (SIGTERM and its kin), heard from the first event loop on.
     std::unique_ptr<SessionEndSignals> sessionEnd_;
     TForm* mainForm_ = nullptr;
 };

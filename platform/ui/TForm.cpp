@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/ui/FormAccessibility.h"
 #include "platform/ui/FormScaler.h"
 #include "platform/ui/FormWidget.h"
 #include "platform/ui/TButton.h"
@@ -15,14 +16,18 @@ TForm::TForm(TComponent* owner) : TComponent(owner), widget_(std::make_unique<Fo
 }
 
 // Controls go first, the last created first, then the non-visual components, so that a
-// component that lives on in a control's release (a timer, say) is still there.
+// component that lives on in a control's release (a timer, say) is still there. The parts a
+// screen reader sees go before the controls they show, and the widget goes last while the
+// window is still whole, so that nothing the toolkit asks of it meets a released control.
 TForm::~TForm() {
+    accessibleParts_.clear();
     widget_->hide();
     pressed_ = nullptr;
     releaseComponentsWhere([this](const TComponent& c) { return controlSet_.count(&c) != 0; });
     controls_.clear();
     controlSet_.clear();
     releaseComponentsWhere([](const TComponent&) { return true; });
+    widget_.reset();
 }
 
 void TForm::SetCaption(const std::string& caption) {
@@ -101,6 +106,26 @@ void TForm::InsertControl(TComponent* component) {
     if (auto* control = dynamic_cast<TControl*>(component)) {
         controls_.push_back(control);
         control->SetParent(this);
+    }
+}
+
+void TForm::describePictureButton(TControl& picture, TLabel& caption) {
+    accessibleParts_.push_back(
+        {.kind = AccessiblePart::Kind::Button, .picture = &picture, .caption = &caption});
+}
+
+void TForm::describeLabel(TLabel& value, TLabel& title) {
+    accessibleParts_.push_back(
+        {.kind = AccessiblePart::Kind::Label, .value = &value, .title = &title});
+}
+
+void TForm::captionChanged(const TLabel& label, const std::string& oldText) {
+    for (std::size_t i = 0; i < accessibleParts_.size(); ++i) {
+        const AccessiblePart& part = accessibleParts_[i];
+        if (&label == part.value)
+            announceTextChange(*widget_, i, oldText);
+        else if (&label == part.caption || &label == part.title)
+            announceNameChange(*widget_, i);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/ui/AccessiblePart.h"
 #include "platform/ui/TFont.h"
 #include "platform/ui/base/TComponent.h"
 #include "platform/ui/builder/FormBindings.h"
@@ -30,6 +31,7 @@ class FormWidget;
 class TButton;
 class TControl;
 class TGraphicControl;
+class TLabel;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -99,6 +101,15 @@ public:
     // To the next (or previous) push button in tab order, round the end.
     void MoveFocus(bool forward);
 
+    // What a screen reader is told of the painted controls (AccessiblePart.h), in this order,
+    // before the window's push buttons. Described once the layout is read; a control in no
+    // part stays out of its sight.
+    void describePictureButton(TControl& picture, TLabel& caption);
+    void describeLabel(TLabel& value, TLabel& title);
+    const std::vector<AccessiblePart>& accessibleParts() const { return accessibleParts_; }
+    // Called by a label of this window whose caption changed; `oldText` is what it showed.
+    void captionChanged(const TLabel& label, const std::string& oldText);
+
     // Hooks for tests. Height of "0" in a font: the screen's by default.
     using TextHeightMeasure = std::function<int(const QFont&)>;
     void setTextHeightMeasure(TextHeightMeasure measure) { measure_ = std::move(measure); }
@@ -139,6 +150,7 @@ private:
     builder::FormBindings bindings_;
     std::unordered_set<const TComponent*> controlSet_;
     std::vector<TControl*> controls_;
+    std::vector<AccessiblePart> accessibleParts_;
     TGraphicControl* pressed_ = nullptr;
     std::function<void()> closeListener_;
     TextHeightMeasure measure_;

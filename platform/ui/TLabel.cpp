@@ -10,8 +10,10 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
 
 void TLabel::SetCaption(const std::string& caption) {
     if (caption == caption_) return;
+    const std::string shownBefore = shownText();
     caption_ = caption;
     adjustBoundsOrRepaint();
+    if (Parent()) Parent()->captionChanged(*this, shownBefore);
 }
 
 void TLabel::SetTransparent(bool transparent) {
@@ -39,6 +41,17 @@ void TLabel::Loaded() {
 
 void TLabel::FontChanged() {
     adjustBoundsOrRepaint();
+}
+
+// As the toolkit draws with Qt::TextShowMnemonic: a lone "&" at the end shows nothing.
+std::string TLabel::shownText() const {
+    if (!showAccelChar_) return caption_;
+    std::string shown;
+    for (std::size_t i = 0; i < caption_.size(); ++i) {
+        if (caption_[i] == '&' && ++i == caption_.size()) break;
+        shown += caption_[i];
+    }
+    return shown;
 }
 
 int TLabel::textFlags() const {

@@ -27,6 +27,8 @@ public:
 
     // Width and line height of the caption in the current font.
     QSize TextExtent() const;
+    // The caption as painted: with ShowAccelChar each "&" mark is left out ("&&" shows one "&").
+    std::string shownText() const;
 
 protected:
     void FontChanged() override;

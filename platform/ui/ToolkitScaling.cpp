@@ -1,10 +1,9 @@
 #include "platform/ui/ToolkitScaling.h"
 
-#include <QByteArray>
-#include <QtGlobal>
+#include "platform/ui/ToolkitEnvironment.h"
 
-void keepToolkitFromScaling() {
-    // The toolkit reads this once, when its application object is made. A scale factor the
-    // user sets by hand (QT_SCALE_FACTOR) is the user's choice and is left to work.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArray("0"));
+void keepToolkitFromScaling(ToolkitEnvironment& environment) {
+    // A scale factor the user sets by hand (QT_SCALE_FACTOR) is the user's choice and is left
+    // to work.
+    environment.set("QT_ENABLE_HIGHDPI_SCALING", "0");
 }

@@ -4,4 +4,7 @@
 // the window keeps its stored position. The toolkit's automatic high-density scaling would
 // instead enlarge everything, pictures and position included, and hide the real density from
 // the layout. This turns it off; it must run before the toolkit's application object exists.
-void keepToolkitFromScaling();
+
+class ToolkitEnvironment;
+
+void keepToolkitFromScaling(ToolkitEnvironment& environment);

@@ -1,10 +1,10 @@
 #include "platform/ui/ToolkitSharedMemory.h"
 
-#include <QByteArray>
 #include <QtGlobal>
 
-void keepToolkitOffSharedMemory() {
+#include "platform/ui/ToolkitEnvironment.h"
+
+void keepToolkitOffSharedMemory(ToolkitEnvironment& environment) {
     // Read by the X11 platform plugin when it connects; other platforms ignore it.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", QByteArray("1"));
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) environment.set("QT_XCB_NO_MITSHM", "1");
 }

@@ -5,4 +5,7 @@
 // the few kilobytes of a label cost neither. The first paint of the whole window (about
 // 400 KB) takes a little longer this way. This chooses the connection; it must run before
 // the toolkit's application object exists. A setting the user made by hand is kept.
-void keepToolkitOffSharedMemory();
+
+class ToolkitEnvironment;
+
+void keepToolkitOffSharedMemory(ToolkitEnvironment& environment);

@@ -264,3 +264,18 @@ start_session_bus() {
     done
     fail "the session bus did not start"
 }
+
+# Turns the desktop's accessibility on as a screen reader does, on the session bus (start it
+# first): the bus activates the accessibility bus's launcher (at-spi2-core), and the flag that
+# says a screen reader runs is set, which programs read to decide to show their accessibility
+# tree. Both stop with the session bus.
+start_accessibility() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+        string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+        fail "the accessibility bus did not start"
+}
+
+# The screen reader's view through the accessibility bus (tools/a11y.py), as a command:
+# "${A11Y[@]}" tree. Debian's pyatspi belongs to the system's own Python.
+A11Y=(/usr/bin/python3 "$E2E_TOOLS/a11y.py")

@@ -72,13 +72,13 @@ TEST_F(MediaChange, DiscTakenOutWhilePlayingFailsThePlayAndLeavesTheDeviceNotRea
 }
 
 // The disc went and another came between two checks: the drive's checks never saw it gone,
-// only the reads did. The disc in the drive is read afresh all the same.
+// only the reads did. The disc in the drive is read afresh all the same. (The swap comes
+// before the play: this disc is shorter than the ring, so a reader left to run ahead could
+// read all of it before a swap made while playing.)
 TEST_F(MediaChange, ADiscThatStoppedReadingIsReadAfresh) {
-    ASSERT_EQ(engine->play({}, {}, {}), 0u);
-    ASSERT_TRUE(clock->advance(2000));
     drive->tracks = 5;
     drive->readable = false;
-    clock->advance(3 * 44100);  // drains what was read before
+    ASSERT_EQ(engine->play({}, {}, {}), 0u);
     EXPECT_TRUE(harness.waitFor(
         [&] {
             const EngineState s = engine->state();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace cdaudio::test {
@@ -56,38 +57,49 @@ bool CaptureClock::waitRunning() {
     return true;
 }
 
+std::optional<std::size_t> CaptureClock::renderLocked(std::vector<std::int16_t>& buffer,
+                                                      std::size_t n) {
+    if (!render_) return std::nullopt;
+    const Rendered r = render_(buffer.data(), n);
+    if (r.restart) dropHeld();
+    // On an underrun only the sound is kept and the rest asked for again, as if the reader
+    // had been fast enough.
+    const std::size_t kept = r.underrun ? r.frames : n;
+    pcm_.insert(pcm_.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(kept * 2));
+    framesSinceStart_ += kept;
+    return kept;
+}
+
 bool CaptureClock::advance(std::size_t frames, std::size_t period) {
     if (!waitRunning()) return false;
     std::vector<std::int16_t> buffer(period * 2);
     auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (frames > 0) {
         std::unique_lock lock(mutex_);
-        if (!render_) {
+        const std::size_t n = std::min(frames, period);
+        const std::optional<std::size_t> kept = renderLocked(buffer, n);
+        lock.unlock();
+        if (!kept) {
             // The engine stops and starts its output on its own thread, a moment after the
             // command that asked for it: an output seen running may be stopped just after and
             // started again for the play that the next command began.
-            lock.unlock();
             if (!waitRunning()) return false;
             continue;
         }
-        const std::size_t n = std::min(frames, period);
-        const Rendered r = render_(buffer.data(), n);
-        if (r.restart) dropHeld();
-        // On an underrun only the sound is kept and the rest asked for again, as if the reader
-        // had been fast enough.
-        const std::size_t kept = r.underrun ? r.frames : n;
-        pcm_.insert(pcm_.end(), buffer.begin(),
-                    buffer.begin() + static_cast<std::ptrdiff_t>(kept * 2));
-        frames -= kept;
-        framesSinceStart_ += kept;
-        lock.unlock();
-        if (kept > 0) deadline = std::chrono::steady_clock::now() + kPatience;
-        if (kept < n) {
+        frames -= *kept;
+        if (*kept > 0) deadline = std::chrono::steady_clock::now() + kPatience;
+        if (*kept < n) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(1ms);
         }
     }
     return true;
+}
+
+bool CaptureClock::pump(std::size_t frames) {
+    std::vector<std::int16_t> buffer(frames * 2);
+    std::lock_guard lock(mutex_);
+    return renderLocked(buffer, frames).has_value();
 }
 
 void CaptureClock::dropHeld() {

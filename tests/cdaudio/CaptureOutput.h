@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     // false when the output was not running or stopped on the way.
     bool advance(std::size_t frames, std::size_t period = 1024);
 
+    // Moves the clock by at most `frames` if the output runs, without waiting for sound or for
+    // the output to start: for loops that wait for the end of a play on their own.
+    // Answers whether the output was running.
+    bool pump(std::size_t frames);
+
     std::vector<std::int16_t> captured();
     bool running();
     int starts();
@@ -39,6 +45,8 @@ private:
     friend class CaptureOutput;
     bool waitRunning();
     void dropHeld();  // with mutex_ held
+    // Takes up to n frames from a running output; nothing if none runs. With mutex_ held.
+    std::optional<std::size_t> renderLocked(std::vector<std::int16_t>& buffer, std::size_t n);
 
     std::mutex mutex_;
     AudioOutput::Render render_;

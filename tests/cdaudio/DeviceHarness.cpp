@@ -73,7 +73,7 @@ bool DeviceHarness::playToEnd() {
     const std::size_t before = notices->codes.size();
     return waitFor(
         [&] {
-            if (clock->running()) clock->advance(4096);
+            clock->pump(4096);
             return notices->codes.size() > before;
         },
         std::chrono::seconds(30));

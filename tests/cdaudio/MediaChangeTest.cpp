@@ -63,8 +63,7 @@ protected:
 TEST_F(MediaChange, DiscTakenOutWhilePlayingFailsThePlayAndLeavesTheDeviceNotReady) {
     ASSERT_EQ(engine->play({}, {}, harness.notices->callback()), 0u);
     ASSERT_TRUE(clock->advance(2000));
-    drive->state = MediaState::NoDisc;
-    clock->advance(3 * 44100);  // drains what was read before the disc went
+    drive->state = MediaState::NoDisc;  // seen by the next check or read, whichever is first
     ASSERT_TRUE(waitForMode(DiscMode::NotReady));
     ASSERT_TRUE(harness.waitForNotice(1));
     EXPECT_EQ(harness.notices->codes[0], NotifyCode::Failure);

@@ -64,7 +64,7 @@ protected:
         ASSERT_EQ(engine->play({}, {}, harness.notices->callback()), 0u);
         ASSERT_TRUE(harness.waitFor(
             [&] {
-                if (clock->running()) clock->advance(4096);
+                clock->pump(4096);
                 return !harness.notices->codes.empty();
             },
             std::chrono::seconds(30)));

@@ -60,12 +60,13 @@ TEST_F(RealDriverDisplay, PlayingAdvancesPausedStays) {
     tick();
     EXPECT_EQ(shown(), "01 00:03");
 
+    // Paused, the output takes no sound: the clock moves only if an output still runs.
     form->Image3Click(nullptr);  // PAWS
-    clock->advance(kFramesPerSecond);
+    clock->pump(kFramesPerSecond);
     tick();
     const std::string paused = shown();
     EXPECT_EQ(paused, "01 00:03");
-    clock->advance(kFramesPerSecond);
+    clock->pump(kFramesPerSecond);
     tick();
     EXPECT_EQ(shown(), paused);
 

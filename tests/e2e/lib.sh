@@ -24,16 +24,20 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on the first free display and a window manager on it.
+# Starts Xvfb on a free display, which the server picks itself so that tests running side by
+# side never race for one, and a window manager on it.
 start_display() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    local n=
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
+    for _ in $(seq 100); do
+        n=$(cat "$E2E_TMP/display")
+        [ -n "$n" ] && break
+        sleep 0.05
+    done
+    [ -n "$n" ] || fail "Xvfb did not start"
     export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
     xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
     if [ "${E2E_NO_WM:-}" != 1 ] && command -v openbox >/dev/null; then
         openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &

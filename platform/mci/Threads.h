@@ -88,6 +88,15 @@ public:
         held.release();
     }
 
+    // As wait(), until `deadline` at the latest.
+    template <class Clock, class Duration>
+    void waitUntil(std::condition_variable& wake, std::chrono::time_point<Clock, Duration> deadline)
+        REQUIRES(this) {
+        std::unique_lock held(mutex_, std::adopt_lock);
+        wake.wait_until(held, deadline);
+        held.release();
+    }
+
 private:
     std::mutex mutex_;
 };

@@ -118,9 +118,10 @@ TEST_F(ReadErrors, ALongBadStretchEndsThePlayWithAFailureAfterBoundedSilence) {
     }
 }
 
-// On a drive every failing read costs seconds: a bad stretch is crossed in strides, so the
-// silence may run on a little past it, never before it, and the sound after it comes in place.
-TEST_F(ReadErrors, ADriveCrossesABadStretchInStridesAndPlaysOnInPlace) {
+// On a drive every failing read costs seconds: the end of a bad stretch is searched for with a
+// few reads, so the silence may run on a little past it, never before it, and the sound after
+// it comes in place.
+TEST_F(ReadErrors, ADriveFindsTheEndOfABadStretchAndPlaysOnInPlace) {
     playDiscWithBadSectors(80, 180, false, true);
     EXPECT_EQ(harness.notices->codes, std::vector{NotifyCode::Successful});
     const std::vector<int> heard = sourceOfEachSector();
@@ -129,12 +130,12 @@ TEST_F(ReadErrors, ADriveCrossesABadStretchInStridesAndPlaysOnInPlace) {
     for (int n = 0; n < kDiscSectors; ++n) {
         const int h = heard[static_cast<std::size_t>(n)];
         // Before the stretch the disc, in it silence; after it the disc in place, or silence
-        // where the stride ran on.
+        // where the search's last piece ran on.
         const bool fits = n < 80 ? h == n + 1 : n < 180 ? h == 0 : (h == n + 1 || h == 0);
         ASSERT_TRUE(fits) << "sector " << n << " sounds as " << h;
         silent += h == 0 ? 1 : 0;
     }
-    EXPECT_LE(silent, 100 + 12 * 8);                   // at most one stride past the stretch
+    EXPECT_LE(silent, 100 + 8);                        // at most a piece past the stretch
     EXPECT_EQ(heard[kDiscSectors - 1], kDiscSectors);  // the end is heard
 }
 

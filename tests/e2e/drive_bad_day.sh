@@ -49,6 +49,36 @@ scratches() {
     scratch 100 1000
     scratch 100 3000
     scratch 1000 1000
+    scratch 1000 3000
+}
+
+# hang MS: a read over a sector nine seconds into the disc hangs for MS, then reads. The drive
+# gets there about 2.5 s after PLAY with some 6 s of sound read ahead: a hang shorter than that
+# is not heard at all; a longer one is given up as silence, and the disc after it goes on in
+# step, never stalled, with less silence than the hang lasted less the 4 s read ahead at least.
+hang() {
+    local sector=675 ms=$1 before after last excess
+    vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "hang $sector $ms"
+    play_from_start $((sector / 75 + ms / 1000 + 4)) "$E2E_TMP/hang.raw"
+    if [ "$ms" -le 5000 ]; then
+        python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/hang.raw" "$BIN" >/dev/null ||
+            fail "a read hanging for $ms ms is heard"
+        echo "ok: a read hanging for $ms ms is not heard"
+    else
+        read -r before after last < <(python3 "$E2E_TOOLS/pcm.py" hole "$E2E_TMP/hang.raw" \
+                                      "$BIN" "$sector" 1) ||
+            fail "a read hanging for $ms ms: not the disc's sound with one silence over it"
+        excess=$(((ms - 4000) * 75 / 1000))
+        echo "ok: a read hanging for $ms ms: $((before + after)) sectors of silence around it (bound $excess), heard to sector $last"
+        [ $((before + after)) -le "$excess" ] || fail "the silence exceeds its bound"
+        [ "$last" -ge $((sector + 75)) ] || fail "the disc after the hang was not heard"
+    fi
+    quit_player
+}
+
+hangs() {
+    hang 5000
+    hang 12000
 }
 
 # From 20 s into the disc on, nothing reads, which includes sectors the drive is first asked
@@ -140,5 +170,6 @@ swap_during_read() {
 }
 
 cases=("${@:3}")
-[ ${#cases[@]} -gt 0 ] || cases=(damaged_end readable_start first_sound swap_during_read scratches)
+[ ${#cases[@]} -gt 0 ] || cases=(damaged_end readable_start first_sound swap_during_read scratches
+                                 hangs)
 for c in "${cases[@]}"; do $c; done

@@ -183,7 +183,8 @@ TEST_F(AudioReads, TheTimingModelTakesADrivesTime) {
     using Clock = std::chrono::steady_clock;
     driveControl().set({});
     EXPECT_EQ(driveStatus(), CDS_NO_DISC);  // the drive looks, and sees it empty
-    CdioHandle drive = insert({"speed 2 100", "fail 400", "unreadable 500 3", "spinup 600"});
+    CdioHandle drive =
+        insert({"speed 2 100", "fail 400", "unreadable 500 3", "spinup 600", "hang 900 400"});
     const auto put = Clock::now();
     ASSERT_TRUE(drive);
     EXPECT_EQ(driveStatus(), CDS_DRIVE_NOT_READY);
@@ -197,7 +198,7 @@ TEST_F(AudioReads, TheTimingModelTakesADrivesTime) {
         lsn_t lsn;
         int count;
         int atLeastMs;  // 2x is 150 sectors a second
-    } const reads[] = {{25, 15, 100}, {40, 15, 100}, {499, 2, 400}, {700, 15, 200}};
+    } const reads[] = {{25, 15, 100}, {40, 15, 100}, {499, 2, 400}, {700, 15, 200}, {898, 5, 500}};
     for (const TimedRead& r : reads) {
         const auto start = Clock::now();
         cdio_read_audio_sectors(drive.get(), buffer.data(), r.lsn, r.count);

@@ -93,6 +93,18 @@ std::string millisecondsDirective(std::istringstream& words, const std::string& 
     return {};
 }
 
+// "hang SECTOR MS".
+std::string hangDirective(std::istringstream& words, Control& control) {
+    long sector = 0, ms = 0;
+    if (!readNumber(words, 0, kMaxSector, sector) || !readNumber(words, 0, kMaxSlowMs, ms) ||
+        !atEnd(words))
+        return "hang needs a SECTOR (0 or more) and milliseconds from 0 to " +
+               std::to_string(kMaxSlowMs);
+    control.hangSector = static_cast<std::int32_t>(sector);
+    control.hangMs = static_cast<int>(ms);
+    return {};
+}
+
 // "jitter FRAMES [SEED]": the seed picks another repeatable sequence of shifts.
 std::string jitterDirective(std::istringstream& words, Control& control) {
     long frames = 0, seed = 1;
@@ -119,6 +131,7 @@ std::string directive(const std::string& line, Control& control) {
     if (name == "speed") return speedDirective(words, control);
     if (name == "fail") return millisecondsDirective(words, name, control.failMs);
     if (name == "spinup") return millisecondsDirective(words, name, control.spinupMs);
+    if (name == "hang") return hangDirective(words, control);
     return "unknown directive '" + name + "'";
 }
 

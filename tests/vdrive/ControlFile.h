@@ -23,6 +23,10 @@ struct Control {
     int seekMs = 0;    // before a read that does not go on where the last one ended
     int failMs = 0;    // a read of an unreadable sector fails after this long
     int spinupMs = 0;  // a disc put in is not ready for this long
+    // A read that covers this sector hangs this long before it answers, as over a sector the
+    // drive struggles with but reads in the end.
+    std::int32_t hangSector = -1;
+    int hangMs = 0;
     int jitterFrames = 0;
     std::uint64_t jitterSeed = 1;
 

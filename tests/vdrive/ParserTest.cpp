@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SeekNegative", "speed 4 -5\n", "seek must be"},
                       FaultCase{"FailWithoutTime", "fail\n", "fail needs"},
                       FaultCase{"SpinupTooLong", "spinup 600001\n", "spinup needs"},
+                      FaultCase{"HangWithoutTime", "hang 5\n", "hang needs"},
                       FaultCase{"JitterSeedZero", "jitter 4 0\n", "seed must be"},
                       FaultCase{"UnknownDirective", "eject\n", "unknown directive 'eject'"}),
     RowName{});
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControlFile, ReadsEveryDirective) {
     Control control;
     ASSERT_EQ(parseControl("disc /d/x y.cue \ntray open\nunreadable 5 2\nunreadable 9 1\n"
-                           "slow 10\njitter 4 7\nspeed 4 40\nfail 1500\nspinup 900\n",
+                           "slow 10\njitter 4 7\nspeed 4 40\nfail 1500\nspinup 900\nhang 7 4000\n",
                            control),
               "");
     EXPECT_EQ(control.discPath, "/d/x y.cue");
@@ -116,6 +117,8 @@ TEST(ControlFile, ReadsEveryDirective) {
     EXPECT_EQ(control.seekMs, 40);
     EXPECT_EQ(control.failMs, 1500);
     EXPECT_EQ(control.spinupMs, 900);
+    EXPECT_EQ(control.hangSector, 7);
+    EXPECT_EQ(control.hangMs, 4000);
     EXPECT_FALSE(control.unreadableAny(0, 5));
     EXPECT_TRUE(control.unreadableAny(6, 1));
     EXPECT_TRUE(control.unreadableAny(0, 10));

@@ -37,6 +37,8 @@
 //   spinup MS          a disc put in (or changed) is not ready for MS milliseconds: the drive
 //                      status is CDS_DRIVE_NOT_READY and commands that need the disc fail NOT
 //                      READY 04/01 (becoming ready). The disc the drive starts with is ready.
+//   hang SECTOR MS     a read that covers SECTOR takes MS milliseconds more, then answers as
+//                      usual: a drive struggling with a sector it reads in the end.
 //   jitter FRAMES [SEED]   each READ CD returns its audio shifted by a random whole number of
 //                      stereo frames (4 bytes) in [-FRAMES, FRAMES], as cheap drives do; bytes
 //                      from outside readable audio come back as silence. The shifts come from

@@ -25,18 +25,11 @@ constexpr int kImagePiecesPerCall = 37;
 // Reads of an image that may fail one after the other (each played as silence) before play
 // gives up.
 constexpr int kMaxFailedReads = 10;
-// On a drive a failing read takes seconds, so a bad stretch is crossed in growing strides: after
-// the n-th failed read in a row, 3 * 4^(n-1) pieces are played as silence unread, at most this
-// many, so that the silence after a scratch's end stays well under two seconds, and a scratch
-// of a second or two costs two failing reads.
-constexpr int kMaxSkipPieces = 12;
-// A drive's bad stretch this long (sound of the disc) ends the play where the disc was last
-// read, as does one that reaches the end of the play.
-constexpr std::int64_t kMaxBadStretchFrames = 20 * kSampleRate;
-// After this many failed reads in a row the end of the play is read once: when it fails too,
-// the disc is taken to be unreadable to its end and the play ends where it was last read,
-// instead of after crossing the rest of the disc a failing read at a time.
-constexpr int kFailuresBeforeEndProbe = 3;
+// A drive's read is given up once only this much sound is left in the ring, so that a read
+// that hangs is heard as silence, not as a stall; but never before this long, so that a slow
+// drive that does read is not taken for a broken one.
+constexpr std::int64_t kLeadMarginFrames = kSampleRate / 2;
+constexpr auto kMinReadPatience = 2500ms;
 // How often a drive is asked about its disc: while playing often enough that an opened tray
 // silences it within half a second, else often enough that a disc put in shows within one.
 constexpr auto kPlayingMediaCheck = 250ms;
@@ -56,9 +49,10 @@ struct SectorRead {
     int sectors = 0;
     std::int64_t skip = 0;   // frames before the first one wanted
     std::int64_t count = 0;  // frames wanted
-    bool probe = false;      // a look at the end of the play; its sound is not played
     bool done = false;
+    bool late = false;  // given up; it may still run
     ReadStatus status = ReadStatus::Error;
+    std::chrono::steady_clock::duration took{};
     std::vector<std::uint8_t> data;
 };
 
@@ -173,93 +167,103 @@ std::int64_t PlaybackEngine::readBatchFrames() const {
 
 // Reads the next stretch of the play into the ring when it has room.
 bool PlaybackEngine::readAhead() {
+    if (!session_ || session_->readerDone()) return false;
+    if (session_->scratch) return crossBadStretch();
+    if (ring_.space() < static_cast<std::size_t>(readBatchFrames())) return false;
     const int pieces = drive_ ? 1 : kImagePiecesPerCall;
-    if (!session_ || session_->readerDone() ||
-        ring_.space() < static_cast<std::size_t>(readBatchFrames()))
-        return false;
-    if (session_->read < session_->skipTo) {
-        skipBadStretch();
-        return true;
-    }
     std::vector<SectorRead> reads;
-    if (drive_ && session_->failedReads >= kFailuresBeforeEndProbe && !session_->endProbed)
-        reads.push_back(endProbe());
-    for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;) {
-        const std::int64_t first = session_->frameAt(at);
-        std::int64_t count = std::min(kPieceFrames, session_->total - at);
-        for (const DiscToc::Range& r : session_->ranges)
-            if (first >= r.from && first < r.to) count = std::min(count, r.to - first);
-        SectorRead& read = reads.emplace_back();
-        read.lsn = static_cast<std::int32_t>(first / kFramesPerSector);
-        read.sectors =
-            static_cast<int>((first + count + kFramesPerSector - 1) / kFramesPerSector - read.lsn);
-        read.skip = first - read.lsn * kFramesPerSector;
-        read.count = count;
-        at += count;
-    }
+    for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;
+         at += reads.back().count)
+        reads.push_back(pieceAt(at));
     const std::uint64_t id = session_->id;
-    std::optional<std::vector<SectorRead>> done;
+    const std::optional<std::vector<SectorRead>> done = readPieces(std::move(reads));
+    // No answer means the device is closing and the read was left to finish alone.
+    if (!done) return true;
+    for (const SectorRead& read : *done)
+        if (read.done) storeRead(read, id);
+    return true;
+}
+
+// The piece of the play's sound that starts `at` frames into it, cut at the end of its range.
+SectorRead PlaybackEngine::pieceAt(std::int64_t at) const {
+    const std::int64_t first = session_->frameAt(at);
+    std::int64_t count = std::min(kPieceFrames, session_->total - at);
+    for (const DiscToc::Range& r : session_->ranges)
+        if (first >= r.from && first < r.to) count = std::min(count, r.to - first);
+    SectorRead read;
+    read.lsn = static_cast<std::int32_t>(first / kFramesPerSector);
+    read.sectors =
+        static_cast<int>((first + count + kFramesPerSector - 1) / kFramesPerSector - read.lsn);
+    read.skip = first - read.lsn * kFramesPerSector;
+    read.count = count;
+    return read;
+}
+
+// Reads on the source worker, without the lock. A drive's read that outlasts the sound in the
+// ring is given up: it is answered as failed and finishes alone. Nothing once the device
+// closes.
+std::optional<std::vector<SectorRead>> PlaybackEngine::readPieces(std::vector<SectorRead> reads) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = readDeadline();
+    std::vector<SectorRead> answer;
+    SourceWorker::Wait wait = SourceWorker::Wait::Done;
     {
         mci::MutexUnlock unlocked(mutex_);
-        done = worker_.call<std::vector<SectorRead>>(
-            [reads = std::move(reads)](DiscSource& source) mutable {
+        wait = worker_.callBefore<std::vector<SectorRead>>(
+            deadline,
+            [reads](DiscSource& source) mutable {
                 for (SectorRead& read : reads) {
+                    const auto begun = std::chrono::steady_clock::now();
                     read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
                     read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
+                    read.took = std::chrono::steady_clock::now() - begun;
                     read.done = true;
                     if (read.status == ReadStatus::NoMedia) break;
                 }
                 return std::move(reads);
-            });
+            },
+            answer);
     }
-    // No answer means the device is closing and the read was left to finish alone.
-    if (!done) return true;
-    for (const SectorRead& read : *done) {
-        if (read.done && read.probe)
-            takeEndProbe(read.status, id);
-        else if (read.done)
-            storeRead(read.status, id, read.skip, read.count, read.data.data());
+    if (wait == SourceWorker::Wait::Abandoned) return std::nullopt;
+    if (wait == SourceWorker::Wait::Late) {
+        reads.resize(1);  // only a drive's reads are timed, one piece at a time
+        reads.front().done = reads.front().late = true;
+        reads.front().took = std::chrono::steady_clock::now() - started;
+        return reads;
     }
-    return true;
+    return answer;
 }
 
-// A read of the last sectors of the play, whose sound is not played.
-SectorRead PlaybackEngine::endProbe() const {
-    SectorRead probe;
-    const std::int64_t last = session_->frameAt(session_->total - 1);
-    probe.lsn = static_cast<std::int32_t>(
-        std::max<std::int64_t>(last / kFramesPerSector - kPieceFrames / kFramesPerSector + 1, 0));
-    probe.sectors = static_cast<int>(last / kFramesPerSector - probe.lsn + 1);
-    probe.probe = true;
-    return probe;
+// When a drive's read is given up: once the ring holds only a margin of sound, or after a
+// failing read's usual time if that is later. An image's reads are waited for.
+std::chrono::steady_clock::time_point PlaybackEngine::readDeadline() const {
+    if (!drive_) return std::chrono::steady_clock::time_point::max();
+    const std::int64_t lead = output_.running ? leadFrames() - kLeadMarginFrames : 0;
+    const auto patience = std::max<std::chrono::steady_clock::duration>(
+        std::chrono::microseconds(lead * 1000000 / kSampleRate), kMinReadPatience);
+    return std::chrono::steady_clock::now() + patience;
 }
 
-void PlaybackEngine::takeEndProbe(ReadStatus status, std::uint64_t id) {
-    if (!session_ || session_->id != id || session_->readerDone()) return;
-    session_->endProbed = true;
-    if (status == ReadStatus::Ok) return;
-    session_->failed = true;
-    session_->total = session_->lastGood;
-}
-
-void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t skip,
-                               std::int64_t count, const std::uint8_t* data) {
+void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
     // A play that ended, or whose reader gave up, takes no more sound.
     if (!session_ || session_->id != id || session_->readerDone()) return;
-    if (status == ReadStatus::NoMedia) {
-        // Whatever disc comes next is read afresh, even if no check sees the change itself.
-        tocWanted_ = true;
-        return failSession(DiscMode::NotReady, mci::error::NoDisc);
+    if (read.status == ReadStatus::NoMedia) return discGone();
+    if (read.status == ReadStatus::Error && drive_) {
+        // A drive that fails a read crosses the stretch with few more reads, in time.
+        session_->scratch.emplace(session_->read, session_->read + read.count, session_->total,
+                                  kPieceFrames);
+        session_->failCost = failCost(read);
+        return;
     }
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(count) * 2, 0);
-    if (status == ReadStatus::Ok || status == ReadStatus::Patched) {
-        const std::uint8_t* in = data + skip * 4;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(read.count) * 2, 0);
+    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched) {
+        const std::uint8_t* in = read.data.data() + read.skip * 4;
         for (std::int16_t& s : samples) {
             s = static_cast<std::int16_t>(in[0] | in[1] << 8);
             in += 2;
         }
     }
-    if (status == ReadStatus::Ok) {
+    if (read.status == ReadStatus::Ok) {
         session_->failedReads = 0;
     } else if (++session_->failedReads > kMaxFailedReads && !drive_) {
         // What was read before is still played; the play ends with a failure after it.
@@ -268,32 +272,93 @@ void PlaybackEngine::storeRead(ReadStatus status, std::uint64_t id, std::int64_t
         return;
     }
     // A sector that cannot be read is played as silence, so the position keeps its pace.
-    ring_.push(samples.data(), static_cast<std::size_t>(count));
-    session_->read += count;
-    if (status == ReadStatus::Ok) session_->lastGood = session_->read;
-    if (status != ReadStatus::Ok && drive_) afterFailedDriveRead();
+    ring_.push(samples.data(), static_cast<std::size_t>(read.count));
+    session_->read += read.count;
+    if (read.status == ReadStatus::Ok) session_->lastGood = session_->read;
 }
 
-// A drive's failed read: the stretch after it is skipped in growing strides, and a stretch too
-// long, or one that reaches the end of the play, ends the play where the disc was last read, so
-// a disc unreadable to its end stops a few failing reads after its last good sound. The last
-// piece of the play is always tried.
-void PlaybackEngine::afterFailedDriveRead() {
+// The disc went: whatever disc comes next is read afresh, even if no check sees the change
+// itself.
+void PlaybackEngine::discGone() {
+    tocWanted_ = true;
+    failSession(DiscMode::NotReady, mci::error::NoDisc);
+}
+
+// Across a drive's bad stretch (see ScratchSearch): silence for what is known to be bad and
+// for as much more as keeps the sound in time, a read where the search looks next while the
+// ring holds enough sound to wait for it, and reading on from the stretch's end once known.
+// A disc unreadable to its end ends its play where its sound ended, the display standing
+// there.
+bool PlaybackEngine::crossBadStretch() {
     PlaySession& s = *session_;
-    if (s.read >= s.total || s.read - s.lastGood > kMaxBadStretchFrames) {
+    ScratchSearch& search = *s.scratch;
+    if (search.endUnreadable()) {
         s.failed = true;
-        s.total = s.lastGood;
-        return;
+        s.total = std::min(s.total, s.lastGood);
+        s.scratch.reset();
+        return true;
     }
-    const int stride = std::min(3 << 2 * std::min(s.failedReads - 1, 4), kMaxSkipPieces);
-    s.skipTo = std::max(s.read, std::min(s.read + stride * kPieceFrames, s.total - kPieceFrames));
+    const bool played = playSilenceTo(silenceOwed());
+    if (search.settled(s.read) && s.read >= *search.goodAt()) {
+        s.scratch.reset();
+        return true;
+    }
+    const bool busy = worker_.busy();  // a read given up still runs
+    if (search.settled(s.read) || busy || leadFrames() < s.failCost + kLeadMarginFrames)
+        return played;
+    lookAt(search.nextProbe(s.read));
+    return true;
 }
 
-// Plays a piece of a drive's bad stretch as silence without reading it.
-void PlaybackEngine::skipBadStretch() {
+// How far the play's sound is silence for now: what is known to be bad, and while the ring
+// holds too little sound to wait for a failing read, a piece more.
+std::int64_t PlaybackEngine::silenceOwed() {
+    const PlaySession& s = *session_;
+    const ScratchSearch& search = *s.scratch;
+    if (search.settled(s.read)) return *search.goodAt();
+    std::int64_t to = std::max(search.badEnd(), s.read);
+    const std::int64_t wait = worker_.busy() ? 0 : s.failCost;
+    if (leadFrames() < wait + kLeadMarginFrames) to = std::max(to, s.read + kPieceFrames);
+    if (search.goodAt()) to = std::min(to, *search.goodAt());
+    return std::min(to, s.total);
+}
+
+// The sound read but not yet heard: in the ring, and held by the output.
+std::int64_t PlaybackEngine::leadFrames() const {
+    return static_cast<std::int64_t>(ring_.size()) + (output_.running ? heldByOutput() : 0);
+}
+
+// Plays silence up to `to` as far as the ring has room. Answers whether it played any.
+bool PlaybackEngine::playSilenceTo(std::int64_t to) {
+    if (session_->read >= to) return false;
     const std::vector<std::int16_t> silence(
-        static_cast<std::size_t>(std::min(kPieceFrames, session_->skipTo - session_->read)) * 2, 0);
-    session_->read += static_cast<std::int64_t>(ring_.push(silence.data(), silence.size() / 2));
+        static_cast<std::size_t>(std::min(kPieceFrames, to - session_->read)) * 2, 0);
+    const auto pushed = static_cast<std::int64_t>(ring_.push(silence.data(), silence.size() / 2));
+    session_->read += pushed;
+    return pushed > 0;
+}
+
+// Reads a piece where the search looks, to learn whether it reads; its sound is read again
+// when the play gets there.
+void PlaybackEngine::lookAt(std::int64_t at) {
+    const std::uint64_t id = session_->id;
+    const std::optional<std::vector<SectorRead>> done = readPieces({pieceAt(at)});
+    if (!done || !session_ || session_->id != id || !session_->scratch) return;
+    const SectorRead& read = done->front();
+    if (read.status == ReadStatus::NoMedia) return discGone();
+    if (read.status == ReadStatus::Ok) return session_->scratch->succeeded(at);
+    session_->scratch->failed(at, at + read.count);
+    session_->failCost = failCost(read);
+}
+
+// The sound a failing read is expected to take next time: what this one took, but no more than
+// a read's least patience, as every read is given up by then if the ring runs low. A read that
+// hung says nothing of how long a failing one takes.
+std::int64_t PlaybackEngine::failCost(const SectorRead& read) {
+    if (read.late) return 0;
+    const auto took = std::min<std::chrono::steady_clock::duration>(read.took, kMinReadPatience);
+    return std::chrono::duration_cast<std::chrono::microseconds>(took).count() * kSampleRate /
+           1000000;
 }
 
 void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
@@ -305,7 +370,8 @@ void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
 // tray silences it at once; an image never changes.
 // Answers whether it asked.
 bool PlaybackEngine::watchMedia() {
-    if (!drive_) return false;
+    // A read given up still runs: the drive answers nothing else until it ends.
+    if (!drive_ || worker_.busy()) return false;
     const auto now = std::chrono::steady_clock::now();
     const auto interval = mode_ == DiscMode::Playing ? kPlayingMediaCheck : kIdleMediaCheck;
     if (now - lastMediaCheck_ < interval) return false;

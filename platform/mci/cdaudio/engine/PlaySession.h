@@ -3,9 +3,11 @@
 // read and what the output has taken, from which the position that is heard follows.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/mci/cdaudio/disc/DiscToc.h"
+#include "platform/mci/cdaudio/engine/ScratchSearch.h"
 
 namespace cdaudio {
 
@@ -19,11 +21,10 @@ struct PlaySession {
     // Reader side: the next frame to read, as an index into the session's sound.
     std::int64_t read = 0;
     int failedReads = 0;  // consecutive reads that failed
-    // On a drive, after a failed read: frames before this are played as silence unread, so
-    // that a long bad stretch costs a few slow failing reads, not one per piece.
-    std::int64_t skipTo = 0;
+    // On a drive, from a failed read until the end of the bad stretch is found.
+    std::optional<ScratchSearch> scratch;
+    std::int64_t failCost = 0;  // frames of sound the last failing read of a drive took
     std::int64_t lastGood = 0;  // just past the last read that gave the disc's sound
-    bool endProbed = false;     // the end of the play was read to see whether it reads at all
     bool failed = false;        // the reader gave up: the play ends where its reading stopped
 
     // Output side: frames of sound taken, and frames of silence taken after the last of them.

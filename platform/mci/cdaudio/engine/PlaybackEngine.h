@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/mci/MciParams.h"
 #include "platform/mci/Threads.h"
@@ -95,12 +96,18 @@ private:
     void dropFailedOutput() REQUIRES(mutex_);
     bool readAhead() REQUIRES(mutex_);
     std::int64_t readBatchFrames() const;
-    void storeRead(ReadStatus status, std::uint64_t session, std::int64_t skip, std::int64_t count,
-                   const std::uint8_t* data) REQUIRES(mutex_);
-    void afterFailedDriveRead() REQUIRES(mutex_);
-    SectorRead endProbe() const REQUIRES(mutex_);
-    void takeEndProbe(ReadStatus status, std::uint64_t id) REQUIRES(mutex_);
-    void skipBadStretch() REQUIRES(mutex_);
+    SectorRead pieceAt(std::int64_t at) const REQUIRES(mutex_);
+    std::optional<std::vector<SectorRead>> readPieces(std::vector<SectorRead> reads)
+        REQUIRES(mutex_);
+    std::chrono::steady_clock::time_point readDeadline() const REQUIRES(mutex_);
+    void storeRead(const SectorRead& read, std::uint64_t session) REQUIRES(mutex_);
+    void discGone() REQUIRES(mutex_);
+    bool crossBadStretch() REQUIRES(mutex_);
+    std::int64_t silenceOwed() REQUIRES(mutex_);
+    bool playSilenceTo(std::int64_t to) REQUIRES(mutex_);
+    std::int64_t leadFrames() const REQUIRES(mutex_);
+    void lookAt(std::int64_t at) REQUIRES(mutex_);
+    static std::int64_t failCost(const SectorRead& read);
     bool finishIfHeard() REQUIRES(mutex_);
     bool watchMedia() REQUIRES(mutex_);
     void applyMedia(const MediaReport& report) REQUIRES(mutex_);

@@ -49,15 +49,27 @@ void SourceWorker::abandon() {
     shared_->wake.notify_all();
 }
 
-bool SourceWorker::run(std::function<void(DiscSource&)> job) {
+SourceWorker::Wait SourceWorker::run(std::function<void(DiscSource&)> job, Deadline deadline) {
     Shared& shared = *shared_;
     mci::MutexLock lock(shared.mutex);
-    if (shared.abandoned) return false;
+    if (shared.abandoned) return Wait::Abandoned;
     shared.job = std::move(job);
     const std::uint64_t ticket = ++shared.submitted;
     shared.wake.notify_all();
-    while (shared.finished < ticket && !shared.abandoned) shared.mutex.wait(shared.wake);
-    return shared.finished >= ticket;
+    while (shared.finished < ticket && !shared.abandoned) {
+        if (deadline == Deadline::max()) {
+            shared.mutex.wait(shared.wake);  // no conversion of a far deadline to overflow
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return Wait::Late;
+        shared.mutex.waitUntil(shared.wake, deadline);
+    }
+    return shared.finished >= ticket ? Wait::Done : Wait::Abandoned;
+}
+
+bool SourceWorker::busy() {
+    mci::MutexLock lock(shared_->mutex);
+    return shared_->finished < shared_->submitted;
 }
 
 void SourceWorker::serve(const std::shared_ptr<Shared>& shared) {

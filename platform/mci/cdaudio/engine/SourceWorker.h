@@ -7,6 +7,7 @@
 // A call's job must own everything it touches (capture by value): after abandon() its caller
 // no longer waits, and the job may still run.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,21 +26,38 @@ public:
     SourceWorker(const SourceWorker&) = delete;
     SourceWorker& operator=(const SourceWorker&) = delete;
 
+    using Deadline = std::chrono::steady_clock::time_point;
+    enum class Wait { Done, Late, Abandoned };
+
     // Runs `job` with the source and waits for its result; nothing once abandoned.
     template <class Result>
     std::optional<Result> call(std::function<Result(DiscSource&)> job) {
-        auto result = std::make_shared<std::optional<Result>>();
-        if (!run([job = std::move(job), result](DiscSource& source) { *result = job(source); }))
-            return std::nullopt;
-        return std::move(*result);
+        Result answer{};
+        if (callBefore(Deadline::max(), std::move(job), answer) != Wait::Done) return std::nullopt;
+        return answer;
     }
+
+    // As call(), waiting until `deadline` at the latest: a job still running then is Late,
+    // finishes alone, and its result is dropped. Call nothing while busy().
+    template <class Result>
+    Wait callBefore(Deadline deadline, std::function<Result(DiscSource&)> job, Result& answer) {
+        auto result = std::make_shared<std::optional<Result>>();
+        const Wait wait =
+            run([job = std::move(job), result](DiscSource& source) { *result = job(source); },
+                deadline);
+        if (wait == Wait::Done) answer = std::move(**result);
+        return wait;
+    }
+
+    // A job given up as late still runs.
+    bool busy();
 
     // From any thread: every waiting and later call answers nothing at once.
     void abandon();
 
 private:
     struct Shared;
-    bool run(std::function<void(DiscSource&)> job);
+    Wait run(std::function<void(DiscSource&)> job, Deadline deadline);
     static void serve(const std::shared_ptr<Shared>& shared);
 
     std::shared_ptr<Shared> shared_;

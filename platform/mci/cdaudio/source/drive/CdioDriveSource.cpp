@@ -140,7 +140,7 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
     // A read that fails because the disc was swapped ends the play like one taken out: asking
     // the drive takes its note of the change, which would otherwise be lost here.
     const MediaCheck media = checkMedia();
-    return media.state == MediaState::Present && !media.changed ? ReadStatus::Patched
+    return media.state == MediaState::Present && !media.changed ? ReadStatus::Error
                                                                 : ReadStatus::NoMedia;
 }
 

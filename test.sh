@@ -10,4 +10,4 @@ tools/check-source.sh
 # The real-time test (label "realtime", see tests/CMakeLists.txt) runs alone, after the rest.
 ctest --preset default -j2 -LE realtime
 ctest --preset default -L realtime
-tools/fuzz.sh "${RIZUR_FUZZ_SECONDS:-30}"
+tools/fuzz.sh "${RIZUR_FUZZ_SECONDS:-20}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for a bounded time (default 30 s; ./test.sh gives
-# 20, or RIZUR_FUZZ_SECONDS) from its seed corpus. Findings are written to build-fuzz/findings/; any crash, leak or hang fails the run.
+# 20, or RIZUR_FUZZ_SECONDS) from its seed corpus. Findings are written to
+# build-fuzz/findings/; any crash, leak or hang fails the run.
 # This is also the Clang build that checks the driver's locks, so it builds the driver whole.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,7 @@
 #pragma once
 // A disc image described as a run of pieces laid end to end from LSN 0: each piece is a
-// stretch of one of the image's files, or silence. The NRG and cdrdao TOC readers describe
-// their images this way and share the source that plays them.
+// stretch of one of the image's files, or silence. The cue sheet, TOC file and NRG readers
+// describe their images this way and share the source that plays them.
 
 #include <cstdint>
 #include <memory>

@@ -246,5 +246,21 @@ TEST_P(RefusedSheets, AreRefusedWithAPlainReasonAndSilently) {
 
 INSTANTIATE_TEST_SUITE_P(CueSheets, RefusedSheets, ::testing::ValuesIn(kRefused), RowName{});
 
+// A WAVE file is read in place by the same reader for cue sheets as for TOC files, so both
+// refuse one whose sound lies beyond the header cap, and with the same reason.
+TEST(CueSheetWave, IsReadAsATocFileReadsIt) {
+    DiscImageFixture images;
+    images.writeText("a.wav", waveWithChunks(patternBytes(1, 1), 140000));
+    images.writeText("disc.cue", "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n");
+    images.writeText("disc.toc", "CD_DA\nTRACK AUDIO\nFILE \"a.wav\" 0\n");
+    for (const char* sheet : {"disc.cue", "disc.toc"}) {
+        const OpenedSource opened = openDiscSource(images.path(sheet).string());
+        EXPECT_EQ(opened.source, nullptr) << sheet;
+        EXPECT_NE(opened.error.detail.find("a.wav: no sound in the WAVE file's first 1 MiB"),
+                  std::string::npos)
+            << opened.error.detail;
+    }
+}
+
 }  // namespace
 }  // namespace cdaudio::test

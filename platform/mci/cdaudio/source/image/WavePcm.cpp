@@ -28,6 +28,23 @@ bool cdQuality(const RawFile& file, std::int64_t body, std::uint32_t length) {
            littleEndian(fmt + 4, 4) == 44100 && littleEndian(fmt + 14, 2) == 16;
 }
 
+// The data chunk of a WAVE file, read where it lies.
+class WaveSamples final : public ImageBytes {
+public:
+    WaveSamples(std::unique_ptr<RawFile> file, const WavePcm& pcm)
+        : file_(std::move(file)), pcm_(pcm) {}
+
+    std::int64_t size() const override { return pcm_.bytes; }
+    bool read(std::int64_t offset, std::size_t bytes, void* out) const override {
+        if (offset < 0 || offset + static_cast<std::int64_t>(bytes) > pcm_.bytes) return false;
+        return file_->read(pcm_.offset + offset, bytes, out);
+    }
+
+private:
+    std::unique_ptr<RawFile> file_;
+    WavePcm pcm_;
+};
+
 // Why the walk over the chunks found no sound: it ran out of file, or of the header cap.
 std::string missingChunk(std::int64_t stoppedAt, bool formatSeen) {
     if (stoppedAt >= kMaxHeaderBytes) return "no sound in the WAVE file's first 1 MiB of headers";
@@ -70,6 +87,12 @@ bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
     }
     problem = missingChunk(pos, formatSeen);
     return false;
+}
+
+std::unique_ptr<ImageBytes> openWaveSamples(std::unique_ptr<RawFile> file, std::string& problem) {
+    WavePcm pcm;
+    if (!findWavePcm(*file, pcm, problem)) return nullptr;
+    return std::make_unique<WaveSamples>(std::move(file), pcm);
 }
 
 }  // namespace cdaudio

@@ -56,10 +56,8 @@ ImageFile openNamedFile(const fs::path& path, const std::string& type, std::stri
     std::unique_ptr<RawFile> raw = openRawFile(path, problem);
     if (!raw) return {};
     static const std::set<std::string> soundTypes{"WAVE", "AIFF", "MP3"};
-    if (startsLikeSoundContainer(*raw) || soundTypes.count(type) != 0) {
-        raw.reset();
-        return {openSoundFileBytes(path, problem), false};
-    }
+    if (startsLikeSoundContainer(*raw) || soundTypes.count(type) != 0)
+        return {openSoundBytes(path, std::move(raw), problem), false};
     if (type == "BINARY") return {std::move(raw), true};
     problem = "files of type " + type + " are not supported";
     return {};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/mci/cdaudio/base/ByteOrder.h"
+
 namespace cdaudio {
 namespace {
 
@@ -12,12 +14,6 @@ namespace {
 constexpr std::int64_t kMaxHeaderBytes = 1 << 20;
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xfffe;
-
-std::uint32_t littleEndian(const std::uint8_t* p, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-    return value;
-}
 
 // The "fmt " chunk: format tag, channels, sample rate, byte rate, block align, bits.
 bool cdQuality(const RawFile& file, std::int64_t body, std::uint32_t length) {
@@ -65,7 +61,7 @@ bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
     while (pos + 8 <= file.size() && pos < kMaxHeaderBytes) {
         std::uint8_t chunk[8];
         if (!file.read(pos, sizeof chunk, chunk)) break;
-        const std::uint32_t length = littleEndian(chunk + 4, 4);
+        const auto length = static_cast<std::uint32_t>(littleEndian(chunk + 4, 4));
         const std::int64_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (!cdQuality(file, body, length)) {

@@ -1,19 +1,14 @@
 #include "platform/mci/cdaudio/source/image/cue/CueSheetSource.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/base/AsciiCase.h"
 #include "platform/mci/cdaudio/source/image/MappedImage.h"
 #include "platform/mci/cdaudio/source/image/RawFile.h"
-#include "platform/mci/cdaudio/source/image/RegularFile.h"
+#include "platform/mci/cdaudio/source/image/SheetFile.h"
 #include "platform/mci/cdaudio/source/image/SheetText.h"
 #include "platform/mci/cdaudio/source/image/SoundFileBytes.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheetLayout.h"
@@ -23,9 +18,6 @@ namespace cdaudio {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Real sheets are a few kilobytes; anything far larger is not a sheet.
-constexpr std::size_t kMaxSheetBytes = 1 << 20;
 
 OpenedSource failure(mci::ErrorCode code, std::string detail) {
     return {nullptr, {}, {code, std::move(detail)}};
@@ -37,14 +29,9 @@ fs::path resolve(const fs::path& folder, const std::string& name) {
     const fs::path exact = fs::path(name).is_absolute() ? fs::path(name) : folder / name;
     std::error_code ignored;
     if (fs::exists(exact, ignored)) return exact;
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        return s;
-    };
-    const std::string wanted = lower(exact.filename().string());
+    const std::string wanted = asciiLower(exact.filename().string());
     for (const auto& entry : fs::directory_iterator(exact.parent_path(), ignored)) {
-        if (lower(entry.path().filename().string()) == wanted) return entry.path();
+        if (asciiLower(entry.path().filename().string()) == wanted) return entry.path();
     }
     return exact;
 }
@@ -61,27 +48,6 @@ ImageFile openNamedFile(const fs::path& path, const std::string& type, std::stri
     if (type == "BINARY") return {std::move(raw), true};
     problem = "files of type " + type + " are not supported";
     return {};
-}
-
-// The whole sheet, read through a descriptor that only a regular file yields, and never more
-// than the cap.
-std::string readSheet(const fs::path& sheet, std::string& problem) {
-    const RegularFile file = openRegularFile(sheet, problem);
-    if (file.fd < 0) return {};
-    std::string text(kMaxSheetBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            problem = std::string("the cue sheet cannot be read (") + std::strerror(errno) + ")";
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(file.fd);
-    if (got > kMaxSheetBytes) problem = "too large for a cue sheet";
-    text.resize(got);
-    return text;
 }
 
 // The sheet's files, each opened once, and for every FILE line the index of its file: a file
@@ -145,9 +111,9 @@ OpenedSource openFilesAndLayOut(const fs::path& sheetPath, const CueSheet& sheet
 
 OpenedSource openCueSheet(const fs::path& sheet) {
     std::string problem;
-    const std::string text = readSheet(sheet, problem);
-    if (!problem.empty()) return failure(mci::error::BadImage, sheet.string() + ": " + problem);
-    return openCueSheetText(text, sheet);
+    const std::optional<std::string> text = readSheetFile(sheet, "cue sheet", problem);
+    if (!text) return failure(mci::error::BadImage, sheet.string() + ": " + problem);
+    return openCueSheetText(*text, sheet);
 }
 
 OpenedSource openCueSheetText(const std::string& text, const fs::path& sheetPath) {

@@ -1,9 +1,8 @@
 #include "platform/mci/cdaudio/source/image/toc/TocLayout.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
+#include "platform/mci/cdaudio/base/AsciiCase.h"
 #include "platform/mci/cdaudio/source/image/SoundFileBytes.h"
 
 namespace cdaudio {
@@ -18,11 +17,7 @@ struct FileData {
 };
 
 bool isWaveName(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".wav";
+    return name.size() >= 4 && asciiLower(name.substr(name.size() - 4)) == ".wav";
 }
 
 // What a TOC's file gives: the samples of a sound file (a WAVE file's found in place,

@@ -9,8 +9,8 @@
 
 namespace cdaudio {
 
-std::optional<std::string> readSheetFile(const std::filesystem::path& path,
-                                         const std::string& kind, std::string& problem) {
+std::optional<std::string> readSheetFile(const std::filesystem::path& path, const std::string& kind,
+                                         std::string& problem) {
     const RegularFile file = openRegularFile(path, problem);
     if (file.fd < 0) return std::nullopt;
     if (file.size > static_cast<std::int64_t>(kMaxSheetBytes)) {
@@ -25,8 +25,7 @@ std::optional<std::string> readSheetFile(const std::filesystem::path& path,
     while (got < text.size()) {
         const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            problem = "the " + kind + " cannot be read (" + std::strerror(errno) + ")";
+        if (n < 0) problem = "the " + kind + " cannot be read (" + std::strerror(errno) + ")";
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }

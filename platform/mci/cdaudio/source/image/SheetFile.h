@@ -13,7 +13,7 @@ inline constexpr std::size_t kMaxSheetBytes = 1 << 20;
 
 // Answers nothing on failure and says why in `problem` (without the file's name), calling the
 // file a `kind` ("cue sheet", "TOC file").
-std::optional<std::string> readSheetFile(const std::filesystem::path& path,
-                                         const std::string& kind, std::string& problem);
+std::optional<std::string> readSheetFile(const std::filesystem::path& path, const std::string& kind,
+                                         std::string& problem);
 
 }  // namespace cdaudio

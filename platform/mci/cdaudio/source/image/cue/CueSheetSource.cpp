@@ -36,9 +36,10 @@ fs::path resolve(const fs::path& folder, const std::string& name) {
     return exact;
 }
 
-// A file whose content is a sound container is decoded whatever type the sheet gives it: a
-// FLAC file named as BINARY would otherwise be played as full-scale noise. Raw sectors are
-// only ever read from a file the sheet calls BINARY.
+// A file whose content is a sound container is read as sound whatever type the sheet gives it
+// (a WAVE file's samples in place, another container decoded): a FLAC file named as BINARY
+// would otherwise be played as full-scale noise. Raw sectors are only ever read from a file the
+// sheet calls BINARY.
 ImageFile openNamedFile(const fs::path& path, const std::string& type, std::string& problem) {
     std::unique_ptr<RawFile> raw = openRawFile(path, problem);
     if (!raw) return {};

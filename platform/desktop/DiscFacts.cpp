@@ -10,8 +10,6 @@
 namespace desktop {
 namespace {
 
-constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
-
 // Sends a query of one item, of the disc or of one track; the answered block, or nothing when
 // the device refused it.
 template <class Params, class Item>
@@ -71,14 +69,6 @@ void fillFrom(DiscFacts& facts, const titles::DiscTitles& found) {
             QUrl::fromLocalFile(QString::fromStdString(found.coverFile)).toString().toStdString();
 }
 
-std::int64_t msfToMicroseconds(std::uint32_t msf) {
-    const auto minutes = static_cast<std::int64_t>(msf & 0xff);
-    const auto seconds = static_cast<std::int64_t>((msf >> 8) & 0xff);
-    const auto frames = static_cast<std::int64_t>((msf >> 16) & 0xff);
-    return (minutes * 60 + seconds) * kMicrosecondsPerSecond +
-           frames * kMicrosecondsPerSecond / mci::kFramesPerSecond;
-}
-
 std::optional<std::uint32_t> readDiscSerial(mci::DeviceId device) {
     return status(device, mci::StatusItem::DiscSerial);
 }
@@ -98,7 +88,7 @@ DiscFacts readDiscFacts(mci::DeviceId device) {
     for (std::uint32_t t = 1; t <= *count; ++t) {
         TrackFacts track;
         if (auto length = status(device, mci::StatusItem::Length, t))
-            track.lengthUs = msfToMicroseconds(*length);
+            track.lengthUs = mci::msfToMicroseconds(*length);
         track.title = info(device, mci::InfoItem::Title, t);
         track.performer = info(device, mci::InfoItem::Performer, t);
         facts.tracks.push_back(std::move(track));

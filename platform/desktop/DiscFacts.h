@@ -39,9 +39,6 @@ DiscFacts readDiscFacts(mci::DeviceId device);
 // text always stays first.
 void fillFrom(DiscFacts& facts, const titles::DiscTitles& found);
 
-// A length in minutes, seconds and frames (one byte each, from the low byte up) in microseconds.
-std::int64_t msfToMicroseconds(std::uint32_t msf);
-
 // The device's disc serial (see mci::StatusItem::DiscSerial), or nothing when it does not answer.
 std::optional<std::uint32_t> readDiscSerial(mci::DeviceId device);
 

@@ -13,8 +13,7 @@ constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 // A position within its track, in microseconds.
 std::int64_t offsetInTrack(std::uint32_t tmsf) {
     const mci::Tmsf p = mci::unpackTmsf(tmsf);
-    return (std::int64_t{p.minutes} * 60 + p.seconds) * kMicrosecondsPerSecond +
-           std::int64_t{p.frames} * kMicrosecondsPerSecond / mci::kFramesPerSecond;
+    return mci::msfToMicroseconds(p.minutes, p.seconds, p.frames);
 }
 
 // A jump is a move other than the second or so that a tick adds while playing.

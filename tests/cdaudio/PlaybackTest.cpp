@@ -1,11 +1,9 @@
 // What is played, bit for bit, and where the device says it is while it plays.
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <functional>
 
-#include "CueSheetFixtures.h"
 #include "DeviceHarness.h"
 #include "DiscImageFixture.h"
 #include "platform/mci/MciPosition.h"
@@ -17,8 +15,6 @@ namespace {
 using mci::NotifyCode;
 using mci::packTmsf;
 using mci::StatusItem;
-
-constexpr std::size_t kSamplesPerSector = kSectorBytes / 2;
 
 std::vector<std::int16_t> sectorsOf(const std::vector<std::uint8_t>& bytes, int from, int to) {
     return toSamples(bytes.data() + static_cast<std::size_t>(from) * kSectorBytes,
@@ -183,142 +179,6 @@ TEST_F(Playback, AfterTheEndSeekToStartRewindsAndPlaysAgain) {
     EXPECT_EQ(std::vector(captured.begin() + static_cast<std::ptrdiff_t>(before), captured.end()),
               audio(0, 1));
 }
-
-// Other layouts of a disc, each played whole.
-struct LayoutCase {
-    const char* name;
-    // Writes the image and answers the samples the whole disc must sound as.
-    std::function<std::vector<std::int16_t>(DiscImageFixture&)> write;
-};
-
-const LayoutCase kLayouts[] = {
-    {"DataTrackFirst",
-     [](DiscImageFixture& f) {
-         auto bin = f.writeBin("disc.bin", 150, 2);
-         f.writeText("disc.cue",
-                     "FILE disc.bin BINARY\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n"
-                     " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n");
-         return sectorsOf(bin, 50, 150);
-     }},
-    // The data track's sectors are 2048 bytes in the file: the sound starts after them.
-    {"DataTrackOf2048ByteSectorsFirst",
-     [](DiscImageFixture& f) {
-         const auto sound = patternBytes(60, 3);
-         std::string bytes(20 * 2048, '\x55');
-         bytes.append(sound.begin(), sound.end());
-         f.writeText("disc.bin", bytes);
-         f.writeText("disc.cue",
-                     "FILE disc.bin BINARY\n TRACK 01 MODE1/2048\n  INDEX 01 00:00:00\n"
-                     " TRACK 02 AUDIO\n  INDEX 01 00:00:20\n");
-         return sectorsOf(sound, 0, 60);
-     }},
-    {"OneFilePerTrack",
-     [](DiscImageFixture& f) {
-         auto one = f.writeBin("one.bin", 40, 4);
-         auto two = f.writeBin("two.bin", 60, 5);
-         f.writeText("disc.cue",
-                     "FILE \"one.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
-                     "FILE \"two.bin\" BINARY\n TRACK 02 AUDIO\n  INDEX 00 00:00:00\n  INDEX 01 "
-                     "00:00:10\n");
-         auto all = sectorsOf(one, 0, 40);
-         auto rest = sectorsOf(two, 0, 60);
-         all.insert(all.end(), rest.begin(), rest.end());
-         return all;
-     }},
-    {"WaveFilesWithUnstoredPregap",
-     [](DiscImageFixture& f) {
-         auto a = f.writeWave("a.wav", 30, 8);
-         auto b = f.writeWave("b.wav", 45, 9);
-         f.writeText(
-             "disc.cue",
-             "FILE \"A.WAV\" WAVE\n TRACK 03 AUDIO\n  INDEX 01 00:00:00\n"
-             "FILE \"b.wav\" WAVE\n TRACK 04 AUDIO\n  PREGAP 00:00:20\n  INDEX 01 00:00:00\n");
-         auto all = sectorsOf(a, 0, 30);
-         all.resize(all.size() + 20 * kSamplesPerSector, 0);
-         auto rest = sectorsOf(b, 0, 45);
-         all.insert(all.end(), rest.begin(), rest.end());
-         return all;
-     }},
-    // Any mode word but AUDIO is a data track: never played, the rest of the sheet is.
-    {"DataTrackOfAnUnknownModeIsSkipped",
-     [](DiscImageFixture& f) {
-         auto bin = f.writeBin("disc.bin", 150, 15);
-         f.writeText("disc.cue",
-                     "FILE disc.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
-                     " TRACK 02 AUDIO\n  INDEX 01 00:00:50\n"
-                     " TRACK 03 UNREADABLE\n  INDEX 01 00:01:25\n");
-         return sectorsOf(bin, 0, 100);
-     }},
-    // Each FILE line plays its file from the beginning, also a file named before.
-    {"SameWaveFileNamedForEachTrack",
-     [](DiscImageFixture& f) {
-         auto a = sectorsOf(f.writeWave("a.wav", 30, 16), 0, 30);
-         f.writeText("disc.cue",
-                     "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
-                     "FILE a.wav WAVE\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n");
-         a.insert(a.end(), a.begin(), a.end());
-         return a;
-     }},
-    {"FileNamedAgainAfterAnother",
-     [](DiscImageFixture& f) {
-         auto a = f.writeBin("a.bin", 60, 17);
-         auto all = sectorsOf(a, 0, 60);
-         for (auto more : {sectorsOf(f.writeBin("b.bin", 60, 18), 0, 60), sectorsOf(a, 40, 60)})
-             all.insert(all.end(), more.begin(), more.end());
-         f.writeText("disc.cue",
-                     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\nFILE b.bin BINARY\n"
-                     " TRACK 02 AUDIO\n  INDEX 01 00:00:00\nFILE a.bin BINARY\n TRACK 03 AUDIO\n"
-                     "  INDEX 01 00:00:40\n");
-         return all;
-     }},
-    // A sound container is decoded whatever the sheet calls it, never played as raw bytes.
-    {"SoundContainersWhateverTheirType",
-     [](DiscImageFixture& f) {
-         auto all =
-             sectorsOf(f.writeSound("a.flac", 20, 19, SF_FORMAT_FLAC | SF_FORMAT_PCM_16), 0, 20);
-         auto aiff =
-             sectorsOf(f.writeSound("b.aif", 10, 20, SF_FORMAT_AIFF | SF_FORMAT_PCM_16), 0, 10);
-         all.insert(all.end(), aiff.begin(), aiff.end());
-         f.writeText("disc.cue",
-                     "FILE a.flac BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
-                     "FILE b.aif AIFF\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n");
-         return all;
-     }},
-    // The pregaps come from the end of the file before: the disc is the files end to end.
-    {"GapsAtTheEndOfThePreviousBinaryFile",
-     [](DiscImageFixture& f) {
-         auto all = sectorsOf(f.writeBin("a.bin", 40, 12), 0, 40);
-         for (auto more : {sectorsOf(f.writeBin("b.bin", 50, 13), 0, 50),
-                           sectorsOf(f.writeBin("c.bin", 20, 14), 0, 20)})
-             all.insert(all.end(), more.begin(), more.end());
-         f.writeText("disc.cue", gapsInPreviousFileSheet("bin", "BINARY"));
-         return all;
-     }},
-    {"GapsAtTheEndOfThePreviousWaveFile",
-     [](DiscImageFixture& f) {
-         auto all = sectorsOf(f.writeWave("a.wav", 40, 12), 0, 40);
-         for (auto more : {sectorsOf(f.writeWave("b.wav", 50, 13), 0, 50),
-                           sectorsOf(f.writeWave("c.wav", 20, 14), 0, 20)})
-             all.insert(all.end(), more.begin(), more.end());
-         f.writeText("disc.cue", gapsInPreviousFileSheet("wav", "WAVE"));
-         return all;
-     }},
-};
-
-class LayoutTable : public ::testing::TestWithParam<LayoutCase> {};
-
-TEST_P(LayoutTable, WholeDiscSoundsAsItsFiles) {
-    DiscImageFixture images;
-    DeviceHarness device;
-    const auto expected = GetParam().write(images);
-    ASSERT_EQ(device.open(images.path("disc.cue")), 0u);
-    ASSERT_EQ(device.play(), 0u);
-    ASSERT_TRUE(device.playToEnd());
-    EXPECT_EQ(device.notices->codes, std::vector{NotifyCode::Successful});
-    EXPECT_EQ(soundOf(device.clock->captured(), expected.size()), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Images, LayoutTable, ::testing::ValuesIn(kLayouts), RowName{});
 
 }  // namespace
 }  // namespace cdaudio::test

@@ -1,10 +1,9 @@
 #include "platform/mci/cdaudio/device/DiscOpener.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "platform/mci/MciErrors.h"
+#include "platform/mci/cdaudio/base/AsciiCase.h"
 #include "platform/mci/cdaudio/source/drive/CdioDriveSource.h"
 #include "platform/mci/cdaudio/source/image/cue/CueSheetSource.h"
 #include "platform/mci/cdaudio/source/image/nrg/NrgImage.h"
@@ -15,17 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lowerExtension(const fs::path& path) {
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-
 // Sheets are told by their extension; NRG images by the footer at their end, whatever their
 // name, and a file named .nrg without one is refused as a damaged NRG image.
 OpenedSource openImage(const fs::path& path) {
-    const std::string ext = lowerExtension(path);
+    const std::string ext = asciiLower(path.extension().string());
     if (ext == ".cue") return openCueSheet(path);
     if (ext == ".toc") return openTocFile(path);
     if (ext == ".nrg" || isNrgImage(path)) return openNrgImage(path);

@@ -25,8 +25,8 @@ std::uint32_t packSectorsAsMsf(std::int64_t sectors) {
 
 std::optional<std::int64_t> msfToSectors(std::uint32_t minutes, std::uint32_t seconds,
                                          std::uint32_t sectors) {
-    if (seconds >= 60 || sectors >= kSectorsPerSecond) return std::nullopt;
-    return (minutes * 60 + seconds) * kSectorsPerSecond + sectors;
+    if (!mci::msfFieldsInRange(seconds, sectors)) return std::nullopt;
+    return mci::msfToFrames(minutes, seconds, sectors);
 }
 
 std::optional<std::int64_t> absoluteFrame(const DiscToc& toc, std::uint32_t value,

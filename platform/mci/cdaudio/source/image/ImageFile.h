@@ -1,41 +1,26 @@
 #pragma once
-// One file that a cue sheet names: raw sectors (BINARY) or decoded samples (a sound file). Offsets
-// and lengths are in the file's own unit: bytes for raw files, stereo frames for decoded ones.
+// One file that a cue sheet names: raw sectors (BINARY) or decoded samples (a sound file). Its
+// length and the offsets the layout gives in it are in the file's own unit: bytes for raw
+// files, stereo frames for decoded ones.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <string>
+
+#include "platform/mci/cdaudio/source/image/ImageBytes.h"
 
 namespace cdaudio {
 
-class ImageFile {
-public:
-    virtual ~ImageFile() = default;
-
-    // The file's length in its unit, as measured when it was opened.
-    virtual std::int64_t length() const = 0;
+struct ImageFile {
+    std::unique_ptr<ImageBytes> bytes;  // decoded files answer 16-bit little-endian stereo
+    bool rawSectors = true;             // false for decoded samples
 
     // True for raw sectors (unit: bytes, in the size of each track's sectors), false for
-    // decoded samples (unit: stereo frames).
-    virtual bool holdsRawSectors() const = 0;
+    // decoded samples (unit: stereo frames of 4 bytes).
+    bool holdsRawSectors() const { return rawSectors; }
+    std::int64_t bytesPerUnit() const { return rawSectors ? 1 : 4; }
 
-    // How many units one audio sector takes.
-    virtual std::int64_t unitsPerAudioSector() const = 0;
-
-    // Reads `count` audio sectors starting `offset` units into the file, as 16-bit little-endian
-    // stereo. False when the file ends early or cannot be read.
-    virtual bool readAudio(std::int64_t offset, int count, std::uint8_t* out) = 0;
+    // The file's length in its unit, as measured when it was opened.
+    std::int64_t length() const { return bytes->size() / bytesPerUnit(); }
 };
-
-// Opens a file of raw sectors; on failure returns null and says why in `problem` (without the
-// file's name, which the caller gives as its sheet wrote it).
-std::unique_ptr<ImageFile> openBinaryImageFile(const std::filesystem::path& path,
-                                               std::string& problem);
-
-// Opens a sound file of any container libsndfile reads, which must hold 44.1 kHz 16-bit
-// stereo PCM.
-std::unique_ptr<ImageFile> openWaveImageFile(const std::filesystem::path& path,
-                                             std::string& problem);
 
 }  // namespace cdaudio

@@ -1,7 +1,7 @@
 #pragma once
 // A disc image described as a run of pieces laid end to end from LSN 0: each piece is a
-// stretch of one of the image's files, or silence. The NRG and cdrdao TOC readers describe
-// their images this way and share the source that plays them.
+// stretch of one of the image's files, or silence. The cue sheet, TOC file and NRG readers
+// describe their images this way and share the source that plays them.
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +13,9 @@
 
 namespace cdaudio {
 
-// The longest disc an image may describe, in sectors: a day of sound, far beyond any real
-// disc, and small enough that every position fits the 32-bit sector numbers.
+// The longest disc an image may describe, in sectors: a day of sound. Real discs hold 80 to 99
+// minutes and sheets for long recordings go further, but nothing near this; it is small enough
+// that every position fits the 32-bit sector numbers.
 inline constexpr std::int64_t kMaxImageSectors = std::int64_t{24} * 60 * 60 * 75;
 
 // Where a piece's bytes come from. A file holds sectors of `stride` bytes, each starting with

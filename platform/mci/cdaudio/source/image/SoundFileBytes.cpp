@@ -13,6 +13,7 @@
 #include "platform/mci/cdaudio/disc/DiscToc.h"
 #include "platform/mci/cdaudio/source/image/RegularFile.h"
 #include "platform/mci/cdaudio/source/image/SndfileLibrary.h"
+#include "platform/mci/cdaudio/source/image/WavePcm.h"
 
 namespace cdaudio {
 namespace {
@@ -92,6 +93,15 @@ std::unique_ptr<ImageBytes> openSoundFileBytes(const std::filesystem::path& path
         return nullptr;
     }
     return std::make_unique<SoundFileBytes>(*sndfile, file, opened.fd, info.frames);
+}
+
+std::unique_ptr<ImageBytes> openSoundBytes(const std::filesystem::path& path,
+                                           std::unique_ptr<RawFile> raw, std::string& problem) {
+    char head[4];
+    if (raw->size() >= 4 && raw->read(0, sizeof head, head) && std::memcmp(head, "RIFF", 4) == 0)
+        return openWaveSamples(std::move(raw), problem);
+    raw.reset();
+    return openSoundFileBytes(path, problem);
 }
 
 bool startsLikeSoundContainer(const ImageBytes& file) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/mci/cdaudio/source/image/ImageBytes.h"
+#include "platform/mci/cdaudio/source/image/RawFile.h"
 
 namespace cdaudio {
 
@@ -15,6 +16,11 @@ namespace cdaudio {
 // the file's name, which the caller gives as its input wrote it).
 std::unique_ptr<ImageBytes> openSoundFileBytes(const std::filesystem::path& path,
                                                std::string& problem);
+
+// The samples of any sound file that `raw` holds open at `path`: a RIFF WAVE file's are read
+// in place (WavePcm), byte-exact and without libsndfile; any other container is decoded.
+std::unique_ptr<ImageBytes> openSoundBytes(const std::filesystem::path& path,
+                                           std::unique_ptr<RawFile> raw, std::string& problem);
 
 // True when the file starts with the mark of a sound container: such a file is decoded,
 // whatever name or keyword points at it, and never played as raw samples. Only marks of

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/mci/cdaudio/base/ByteOrder.h"
+
 namespace cdaudio {
 namespace {
 
@@ -13,12 +15,6 @@ constexpr std::int64_t kMaxHeaderBytes = 1 << 20;
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xfffe;
 
-std::uint32_t littleEndian(const std::uint8_t* p, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-    return value;
-}
-
 // The "fmt " chunk: format tag, channels, sample rate, byte rate, block align, bits.
 bool cdQuality(const RawFile& file, std::int64_t body, std::uint32_t length) {
     std::uint8_t fmt[16];
@@ -27,6 +23,23 @@ bool cdQuality(const RawFile& file, std::int64_t body, std::uint32_t length) {
     return (tag == kFormatPcm || tag == kFormatExtensible) && littleEndian(fmt + 2, 2) == 2 &&
            littleEndian(fmt + 4, 4) == 44100 && littleEndian(fmt + 14, 2) == 16;
 }
+
+// The data chunk of a WAVE file, read where it lies.
+class WaveSamples final : public ImageBytes {
+public:
+    WaveSamples(std::unique_ptr<RawFile> file, const WavePcm& pcm)
+        : file_(std::move(file)), pcm_(pcm) {}
+
+    std::int64_t size() const override { return pcm_.bytes; }
+    bool read(std::int64_t offset, std::size_t bytes, void* out) const override {
+        if (offset < 0 || offset + static_cast<std::int64_t>(bytes) > pcm_.bytes) return false;
+        return file_->read(pcm_.offset + offset, bytes, out);
+    }
+
+private:
+    std::unique_ptr<RawFile> file_;
+    WavePcm pcm_;
+};
 
 // Why the walk over the chunks found no sound: it ran out of file, or of the header cap.
 std::string missingChunk(std::int64_t stoppedAt, bool formatSeen) {
@@ -48,7 +61,7 @@ bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
     while (pos + 8 <= file.size() && pos < kMaxHeaderBytes) {
         std::uint8_t chunk[8];
         if (!file.read(pos, sizeof chunk, chunk)) break;
-        const std::uint32_t length = littleEndian(chunk + 4, 4);
+        const auto length = static_cast<std::uint32_t>(littleEndian(chunk + 4, 4));
         const std::int64_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (!cdQuality(file, body, length)) {
@@ -70,6 +83,12 @@ bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem) {
     }
     problem = missingChunk(pos, formatSeen);
     return false;
+}
+
+std::unique_ptr<ImageBytes> openWaveSamples(std::unique_ptr<RawFile> file, std::string& problem) {
+    WavePcm pcm;
+    if (!findWavePcm(*file, pcm, problem)) return nullptr;
+    return std::make_unique<WaveSamples>(std::move(file), pcm);
 }
 
 }  // namespace cdaudio

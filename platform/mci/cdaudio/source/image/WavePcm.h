@@ -1,8 +1,10 @@
 #pragma once
-// Where the samples of a RIFF WAVE file lie, for TOC images that name WAVE files: the samples
-// are then read like any other stretch of bytes, sample-exact at any position.
+// Where the samples of a RIFF WAVE file lie, for the image readers that name WAVE files: the
+// samples are then read in place like any other stretch of bytes, sample-exact at any position,
+// and without a decoder.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/mci/cdaudio/source/image/RawFile.h"
@@ -17,5 +19,9 @@ struct WavePcm {
 // Finds the "data" chunk of a WAVE file of 44.1 kHz 16-bit stereo PCM (little-endian, as the
 // player plays). On failure returns false and says why in `problem`.
 bool findWavePcm(const RawFile& file, WavePcm& pcm, std::string& problem);
+
+// The samples of the WAVE file `file` holds, as bytes from 0; it is kept open. On failure
+// returns null and says why in `problem`.
+std::unique_ptr<ImageBytes> openWaveSamples(std::unique_ptr<RawFile> file, std::string& problem);
 
 }  // namespace cdaudio

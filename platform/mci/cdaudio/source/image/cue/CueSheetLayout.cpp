@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/mci/cdaudio/source/image/MappedImage.h"
+
 namespace cdaudio {
 namespace {
-
-// The longest disc a sheet may describe, in sectors: a day of sound. Real discs hold 80 to 99
-// minutes; sheets for long recordings go further, but nothing near this.
-constexpr std::int64_t kMaxDiscSectors = 24LL * 60 * 60 * 75;
 
 // As the end of a stretch: the end of the file.
 constexpr std::int64_t kFileEnd = -1;
@@ -48,7 +46,7 @@ struct Builder {
 };
 
 bool Builder::addSilence(std::int64_t count) {
-    if (lsn + count > kMaxDiscSectors) return fail("the disc would last longer than a day");
+    if (lsn + count > kMaxImageSectors) return fail("the disc would last longer than a day");
     if (count > 0)
         layout.segments.push_back(
             {static_cast<std::int32_t>(lsn), static_cast<std::int32_t>(count), -1, 0});
@@ -85,7 +83,7 @@ bool Builder::addStretch(const CueTrack& track, int file, std::int64_t from, std
     if (last > end) return fail(nameOf(file) + " is empty or shorter than the sheet says");
     const std::int64_t count = last - from;
     const std::int64_t offset = cursor.offset + (from - cursor.sector) * unit;
-    if (lsn + count > kMaxDiscSectors) return fail("the disc would last longer than a day");
+    if (lsn + count > kMaxImageSectors) return fail("the disc would last longer than a day");
     if (count > 0)
         layout.segments.push_back({static_cast<std::int32_t>(lsn), static_cast<std::int32_t>(count),
                                    track.audio ? file : -1, offset});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/mci/MciPosition.h"
+
 namespace cdaudio {
 namespace {
 
@@ -78,8 +80,8 @@ std::optional<std::int32_t> parseCueTime(std::string_view text) {
     const std::string_view frames = text.substr(second + 1);
     if (minutes.size() > 4 || !allDigits(minutes)) return std::nullopt;
     const std::optional<int> s = parseSmallNumber(seconds), f = parseSmallNumber(frames);
-    if (!s || !f || *s >= 60 || *f >= 75) return std::nullopt;
-    return (digitsValue(minutes) * 60 + *s) * 75 + *f;
+    if (!s || !f || !mci::msfFieldsInRange(*s, *f)) return std::nullopt;
+    return static_cast<std::int32_t>(mci::msfToFrames(digitsValue(minutes), *s, *f));
 }
 
 std::optional<FileClause> parseFileClause(std::string_view text) {

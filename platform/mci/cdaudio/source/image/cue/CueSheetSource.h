@@ -9,7 +9,8 @@
 
 namespace cdaudio {
 
-// Opens the sheet and every file it names, and checks them against each other.
+// Opens the sheet and every file it names, checks them against each other, and reads the first
+// and last sector of every audio track.
 OpenedSource openCueSheet(const std::filesystem::path& sheet);
 
 // The same for a sheet already read: `text` as if it were the file `sheet`, whose folder holds

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/mci/cdaudio/base/ByteOrder.h"
+
 namespace cdaudio {
 namespace {
 
@@ -10,12 +12,6 @@ namespace {
 constexpr std::uint64_t kMaxChainBytes = 1 << 20;
 constexpr std::size_t kMaxTracks = 99;
 constexpr std::size_t kDaoHeaderBytes = 22;
-
-std::uint64_t bigEndian(const std::uint8_t* p, int bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
-    return value;
-}
 
 struct Footer {
     std::uint64_t chainStart = 0;

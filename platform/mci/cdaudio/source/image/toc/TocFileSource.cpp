@@ -2,7 +2,7 @@
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/source/image/MappedImage.h"
-#include "platform/mci/cdaudio/source/image/RawFile.h"
+#include "platform/mci/cdaudio/source/image/SheetFile.h"
 #include "platform/mci/cdaudio/source/image/SheetText.h"
 #include "platform/mci/cdaudio/source/image/toc/TocLayout.h"
 #include "platform/mci/cdaudio/source/image/toc/TocLexer.h"
@@ -10,9 +10,6 @@
 
 namespace cdaudio {
 namespace {
-
-// Real TOC files are a few kilobytes; anything far larger is not one.
-constexpr std::int64_t kMaxTocBytes = 1 << 20;
 
 OpenedSource failure(const std::filesystem::path& toc, const std::string& problem) {
     return {nullptr, {}, {mci::error::BadImage, toc.string() + ": " + problem}};
@@ -22,15 +19,9 @@ OpenedSource failure(const std::filesystem::path& toc, const std::string& proble
 
 OpenedSource openTocFile(const std::filesystem::path& toc) {
     std::string problem;
-    const auto file = openRawFile(toc, problem);
-    if (!file) return failure(toc, problem);
-    if (file->size() > kMaxTocBytes)
-        return failure(toc,
-                       "too large for a TOC file (" + std::to_string(file->size()) + " bytes)");
-    std::string text(static_cast<std::size_t>(file->size()), '\0');
-    if (!file->read(0, text.size(), text.data()))
-        return failure(toc, "the TOC file cannot be read");
-    return openTocText(text, toc);
+    const std::optional<std::string> text = readSheetFile(toc, "TOC file", problem);
+    if (!text) return failure(toc, problem);
+    return openTocText(*text, toc);
 }
 
 OpenedSource openTocText(const std::string& original, const std::filesystem::path& toc) {

@@ -1,59 +1,37 @@
 #include "platform/mci/cdaudio/source/image/toc/TocLayout.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <map>
 
+#include "platform/mci/cdaudio/base/AsciiCase.h"
 #include "platform/mci/cdaudio/source/image/SoundFileBytes.h"
-#include "platform/mci/cdaudio/source/image/WavePcm.h"
 
 namespace cdaudio {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Where the data of a named file lies: all of it, or the samples of a WAVE file.
+// A named file: its index among the image's files and how many bytes it gives.
 struct FileData {
     int file = -1;
-    std::int64_t base = 0;
     std::int64_t bytes = 0;
 };
 
 bool isWaveName(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".wav";
+    return name.size() >= 4 && asciiLower(name.substr(name.size() - 4)) == ".wav";
 }
 
-bool startsWithRiff(const RawFile& file) {
-    char head[4];
-    return file.size() >= 4 && file.read(0, sizeof head, head) && std::memcmp(head, "RIFF", 4) == 0;
-}
-
-// What a TOC's file gives: the samples of a WAVE file (found in place, byte-exact), the decoded
-// samples of another sound container, or the raw bytes of anything else. The content decides
-// before the name: a FLAC file played as raw samples is full-scale noise.
-bool readableData(const std::string& name, const fs::path& path, std::unique_ptr<RawFile> file,
-                  std::unique_ptr<ImageBytes>& bytes, FileData& data, std::string& problem) {
-    const bool riff = startsWithRiff(*file);
-    if (!riff && startsLikeSoundContainer(*file)) {
-        file.reset();
-        bytes = openSoundFileBytes(path, problem);
-        if (!bytes) return false;
-        data.bytes = bytes->size();
-        return true;
+// What a TOC's file gives: the samples of a sound file (a WAVE file's found in place,
+// byte-exact; another container's decoded), or the raw bytes of anything else. The content
+// decides before the name: a FLAC file played as raw samples is full-scale noise. A file named
+// as a WAVE file must be one.
+std::unique_ptr<ImageBytes> readableData(const std::string& name, const fs::path& path,
+                                         std::unique_ptr<RawFile> file, std::string& problem) {
+    if (startsLikeSoundContainer(*file)) return openSoundBytes(path, std::move(file), problem);
+    if (isWaveName(name)) {
+        problem = "not a WAVE file";
+        return nullptr;
     }
-    if (riff || isWaveName(name)) {
-        WavePcm pcm;
-        if (!findWavePcm(*file, pcm, problem)) return false;
-        data.base = pcm.offset;
-        data.bytes = pcm.bytes;
-    }
-    bytes = std::move(file);
-    return true;
+    return file;
 }
 
 std::int64_t divideRoundingUp(std::int64_t value, std::int64_t by) {
@@ -131,7 +109,7 @@ bool Layout::addItem(const TocTrack& track, const TocItem& item) {
         if (length == 0) length = available - start;
         if (start > available || length > available - start || length <= 0)
             return fail(item.line, item.name + " is shorter than the TOC says");
-        if (track.audio) from = {data.file, data.base + item.offset, stride, start};
+        if (track.audio) from = {data.file, item.offset, stride, start};
     }
     trackBytes_ += length;
     const std::int64_t sectorBytes = track.audio ? kBytesPerSector : track.sectorBytes;
@@ -153,10 +131,9 @@ bool Layout::openData(const TocItem& item, FileData& data) {
     std::string problem;
     std::unique_ptr<RawFile> file = openRawFile(path, problem);
     if (!file) return fail(item.line, item.name + ": " + problem);
-    data = {static_cast<int>(image_.files.size()), 0, file->size()};
-    std::unique_ptr<ImageBytes> bytes;
-    if (!readableData(item.name, path, std::move(file), bytes, data, problem))
-        return fail(item.line, item.name + ": " + problem);
+    std::unique_ptr<ImageBytes> bytes = readableData(item.name, path, std::move(file), problem);
+    if (!bytes) return fail(item.line, item.name + ": " + problem);
+    data = {static_cast<int>(image_.files.size()), bytes->size()};
     image_.files.push_back(std::move(bytes));
     opened_.emplace(item.name, data);
     return true;

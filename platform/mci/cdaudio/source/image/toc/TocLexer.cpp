@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/mci/MciPosition.h"
+
 namespace cdaudio {
 namespace {
 
@@ -168,10 +170,10 @@ void Lexer::numberOrTime() {
         if (!digits(parts[i])) return;
     }
     if (!time) return add(TocTokenKind::Number, {}, parts[0]);
-    if (parts[0] > kMaxMinutes || parts[1] >= 60 || parts[2] >= 75)
+    if (parts[0] > kMaxMinutes || !mci::msfFieldsInRange(parts[1], parts[2]))
         return fail("a time with more than " + std::to_string(kMaxMinutes) +
                     " minutes, 60 seconds or more, or 75 frames or more");
-    add(TocTokenKind::Time, {}, (parts[0] * 60 + parts[1]) * 75 + parts[2]);
+    add(TocTokenKind::Time, {}, mci::msfToFrames(parts[0], parts[1], parts[2]));
 }
 
 }  // namespace

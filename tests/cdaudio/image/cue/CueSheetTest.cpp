@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DiscImageFixture.h"
+#include "TrackRows.h"
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/device/DiscOpener.h"
 #include "tests/support/TableRows.h"
@@ -49,22 +50,6 @@ private:
     FILE* file_;
     int saved_;
 };
-
-struct Track {
-    int number, pregap, start, end;
-    bool operator==(const Track&) const = default;
-};
-
-void PrintTo(const Track& t, std::ostream* os) {
-    *os << "{" << t.number << " " << t.pregap << " " << t.start << " " << t.end << "}";
-}
-
-std::vector<Track> tracksOf(const OpenedSource& opened) {
-    std::vector<Track> tracks;
-    for (const TrackInfo& t : opened.toc.tracks)
-        tracks.push_back({t.number, t.pregapLsn, t.startLsn, t.endLsn});
-    return tracks;
-}
 
 // The plain sheet every variant below is a rewriting of.
 constexpr const char* kPlainSheet = R"(REM COMMENT "plain"
@@ -154,8 +139,9 @@ TEST_P(SheetVariants, ReadAsTheirPlainTwinAndSilently) {
     EXPECT_EQ(err.text(), "");
     ASSERT_EQ(plain.error.code, 0u) << plain.error.detail;
     ASSERT_EQ(variant.error.code, 0u) << variant.error.detail;
-    EXPECT_EQ(tracksOf(plain), (std::vector<Track>{{1, 0, 0, 40}, {2, 40, 50, 100}}));
-    EXPECT_EQ(tracksOf(variant), tracksOf(plain));
+    EXPECT_EQ(tracksOf(plain.toc),
+              (std::vector<Track>{{1, true, 0, 0, 40}, {2, true, 40, 50, 100}}));
+    EXPECT_EQ(tracksOf(variant.toc), tracksOf(plain.toc));
     if (GetParam().title) {
         EXPECT_EQ(variant.toc.text.disc.title, GetParam().title);
     }
@@ -245,6 +231,22 @@ TEST_P(RefusedSheets, AreRefusedWithAPlainReasonAndSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CueSheets, RefusedSheets, ::testing::ValuesIn(kRefused), RowName{});
+
+// A WAVE file is read in place by the same reader for cue sheets as for TOC files, so both
+// refuse one whose sound lies beyond the header cap, and with the same reason.
+TEST(CueSheetWave, IsReadAsATocFileReadsIt) {
+    DiscImageFixture images;
+    images.writeText("a.wav", waveWithChunks(patternBytes(1, 1), 140000));
+    images.writeText("disc.cue", "FILE a.wav WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n");
+    images.writeText("disc.toc", "CD_DA\nTRACK AUDIO\nFILE \"a.wav\" 0\n");
+    for (const char* sheet : {"disc.cue", "disc.toc"}) {
+        const OpenedSource opened = openDiscSource(images.path(sheet).string());
+        EXPECT_EQ(opened.source, nullptr) << sheet;
+        EXPECT_NE(opened.error.detail.find("a.wav: no sound in the WAVE file's first 1 MiB"),
+                  std::string::npos)
+            << opened.error.detail;
+    }
+}
 
 }  // namespace
 }  // namespace cdaudio::test

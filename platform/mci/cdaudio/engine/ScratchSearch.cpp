@@ -24,7 +24,9 @@ ScratchSearch::ScratchSearch(std::int64_t badFrom, std::int64_t badTo, std::int6
     endUnreadable_ = badEnd_ >= total_;
 }
 
-std::int64_t ScratchSearch::lastPiece() const { return std::max<std::int64_t>(total_ - piece_, 0); }
+std::int64_t ScratchSearch::lastPiece() const {
+    return std::max<std::int64_t>(total_ - piece_, 0);
+}
 
 std::int64_t ScratchSearch::nextProbe(std::int64_t committed) const {
     const std::int64_t bad = std::max(badEnd_, committed);

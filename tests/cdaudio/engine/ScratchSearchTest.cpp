@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int64_t kSector = kFramesPerSector;
 constexpr std::int64_t kPiece = 8 * kSector;
-constexpr std::int64_t kDisc = 20 * 60 * 75 * kSector;  // twenty minutes
+constexpr std::int64_t kDisc = 20 * 60 * 75 * kSector;    // twenty minutes
 constexpr std::int64_t kScratchAt = 675 * kSector + 100;  // not on a sector's boundary
 
 struct Outcome {

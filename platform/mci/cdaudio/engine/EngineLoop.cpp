@@ -393,24 +393,13 @@ bool PlaybackEngine::watchMedia() {
 }
 
 void PlaybackEngine::applyMedia(const MediaReport& report) {
-    const MediaState state = report.check.state;
-    if (state != MediaState::Present) {
-        tocWanted_ = true;
-        if (session_) return failSession(discModeFor(state), mci::error::NoDisc);
-        mode_ = discModeFor(state);
-        return;
-    }
-    if (!report.tocRead) return;
-    // A disc that cannot be read yet (still spinning up) is asked again at the next check.
-    tocWanted_ = report.error.code != 0 && report.error.code != mci::error::NoAudioTracks;
-    if (session_) failSession(DiscMode::Stopped, mci::error::NoDisc);  // another disc
-    if (report.error.code != 0 || !report.toc.hasAudio()) {
-        mode_ = DiscMode::NotReady;
-        return;
-    }
+    const MediaVerdict verdict = mediaVerdict(report);
+    if (verdict.tocWanted) tocWanted_ = *verdict.tocWanted;
+    if (verdict.endsPlay && session_) failSession(*verdict.mode, mci::error::NoDisc);
+    if (verdict.mode) mode_ = *verdict.mode;
+    if (!verdict.newDisc) return;
     toc_ = std::make_shared<const DiscToc>(report.toc);
     ++discSerial_;
-    mode_ = DiscMode::Stopped;
     position_ = toc_->startFrame();
 }
 

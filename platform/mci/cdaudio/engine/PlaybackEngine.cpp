@@ -14,18 +14,6 @@ constexpr std::size_t kRingFrames = 8 * kSampleRate;
 
 }  // namespace
 
-DiscMode discModeFor(MediaState media) {
-    switch (media) {
-        case MediaState::Present:
-            return DiscMode::Stopped;
-        case MediaState::TrayOpen:
-            return DiscMode::Open;
-        case MediaState::NoDisc:
-            break;
-    }
-    return DiscMode::NotReady;
-}
-
 PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
                                AudioOutputFactory output, mci::DeviceId device, MediaState media)
     : device_(device),

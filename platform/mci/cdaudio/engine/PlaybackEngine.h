@@ -17,6 +17,7 @@
 
 #include "platform/mci/MciParams.h"
 #include "platform/mci/Threads.h"
+#include "platform/mci/cdaudio/engine/MediaVerdict.h"
 #include "platform/mci/cdaudio/engine/PlaySession.h"
 #include "platform/mci/cdaudio/engine/SampleRing.h"
 #include "platform/mci/cdaudio/engine/SourceWorker.h"
@@ -27,25 +28,12 @@ namespace cdaudio {
 
 struct SectorRead;
 
-enum class DiscMode { NotReady, Open, Stopped, Playing, Paused };
-
-// The mode of a device whose drive is in the given state, when nothing plays.
-DiscMode discModeFor(MediaState media);
-
 struct EngineState {
     DiscMode mode = DiscMode::NotReady;
     std::int64_t position = 0;  // frames from LSN 0: what the listener hears now
     std::shared_ptr<const DiscToc> toc;
     double volume = 1.0;           // the output's loudness, 0..1; 1 where it has none of its own
     std::uint32_t discSerial = 0;  // counts the discs the device has held
-};
-
-// What the engine's thread learns when it asks a drive about its disc.
-struct MediaReport {
-    MediaCheck check;
-    bool tocRead = false;  // `toc` and `error` hold a fresh read of the table of contents
-    DiscToc toc;
-    SourceError error;
 };
 
 class PlaybackEngine {

@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 namespace cdaudio {
-namespace {
-
-MediaState stateOf(int status) {
-    switch (status) {
+MediaState mediaStateOf(int driveStatus) {
+    switch (driveStatus) {
         case CDS_TRAY_OPEN:
             return MediaState::TrayOpen;
         case CDS_NO_DISC:
@@ -19,8 +17,6 @@ MediaState stateOf(int status) {
             return MediaState::Present;
     }
 }
-
-}  // namespace
 
 DriveStatusProbe::DriveStatusProbe(const std::string& device)
     : fd_(::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
@@ -35,7 +31,7 @@ DriveStatusProbe::~DriveStatusProbe() {
 MediaCheck DriveStatusProbe::check() {
     if (fd_ < 0) return {};
     MediaCheck result;
-    result.state = stateOf(::ioctl(fd_, CDROM_DRIVE_STATUS, CDSL_CURRENT));
+    result.state = mediaStateOf(::ioctl(fd_, CDROM_DRIVE_STATUS, CDSL_CURRENT));
     result.changed = ::ioctl(fd_, CDROM_MEDIA_CHANGED, CDSL_CURRENT) == 1;
     return result;
 }

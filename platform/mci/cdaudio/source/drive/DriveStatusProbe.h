@@ -9,6 +9,10 @@
 
 namespace cdaudio {
 
+// The state of a drive that answered CDROM_DRIVE_STATUS with `driveStatus` (a CDS_ code, or
+// -1 when it could not answer).
+MediaState mediaStateOf(int driveStatus);
+
 class DriveStatusProbe {
 public:
     // Opens the drive without waiting for a disc. A drive that cannot be opened, or cannot

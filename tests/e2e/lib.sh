@@ -283,3 +283,28 @@ start_accessibility() {
 # The screen reader's view through the accessibility bus (tools/a11y.py), as a command:
 # "${A11Y[@]}" tree. Debian's pyatspi belongs to the system's own Python.
 A11Y=(/usr/bin/python3 "$E2E_TOOLS/a11y.py")
+
+# The player's media-panel object on the session bus, asked through playerctl and dbus-send.
+CTL=(playerctl --player=rizur_player)
+MPRIS_NAME=org.mpris.MediaPlayer2.rizur_player
+# mpris_prop IFACE PROPERTY: a property of the object (IFACE "" or ".Player"), as dbus-send
+# prints it ("boolean true", "int64 0"...).
+mpris_prop() {
+    dbus-send --session --print-reply=literal --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
+        org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2$1 string:"$2" |
+        sed 's/^ *variant *//'
+}
+# meta KEY: a field of what plays, as playerctl prints it; nothing when there is none.
+meta() { "${CTL[@]}" metadata "$1" 2>/dev/null || true; }
+
+# wait_for WHAT EXPECTED SECONDS COMMAND...: waits up to SECONDS for COMMAND to print EXPECTED.
+wait_for() {
+    local what=$1 want=$2 seconds=$3 got
+    shift 3
+    for _ in $(seq $((seconds * 10))); do
+        got=$("$@" 2>/dev/null || true)
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "$what: '$got', expected '$want'"
+}

@@ -12,37 +12,20 @@ start_display
 start_sound
 start_session_bus
 
-NAME=org.mpris.MediaPlayer2.rizur_player
-CTL=(playerctl --player=rizur_player)
-prop() {
-    dbus-send --session --print-reply=literal --dest=$NAME /org/mpris/MediaPlayer2 \
-        org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player string:"$1" |
-        sed 's/^ *variant *//'
-}
-wait_for() {
-    local what=$1 want=$2 got
-    shift 2
-    for _ in $(seq 30); do
-        got=$("$@" 2>/dev/null || true)
-        [ "$got" = "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "$what: '$got', expected '$want'"
-}
 # The player's stream's volume on the server, in dB, as the server reports it.
 stream_db() {
     pactl list sink-inputs | sed -n 's/^[[:space:]]*Volume:.* \(-\{0,1\}[0-9.]*\) dB.*/\1/p' | head -n1
 }
 
 start_player "$DISC/demo.cue"
-wait_for "status at start" Stopped "${CTL[@]}" status
-[ "$(prop CanSeek)" = "boolean true" ] || fail "CanSeek with a disc in: $(prop CanSeek)"
+wait_for "status at start" Stopped 3 "${CTL[@]}" status
+[ "$(mpris_prop .Player CanSeek)" = "boolean true" ] || fail "CanSeek with a disc in: $(mpris_prop .Player CanSeek)"
 
 # --- The loudness: of the player's own stream, set and read back.
 "${CTL[@]}" play
-wait_for "status after play" Playing "${CTL[@]}" status
+wait_for "status after play" Playing 3 "${CTL[@]}" status
 "${CTL[@]}" volume 0.3
-wait_for "volume read back" 0.300000 "${CTL[@]}" volume
+wait_for "volume read back" 0.300000 3 "${CTL[@]}" volume
 for _ in $(seq 30); do
     db=$(stream_db)
     [ -n "$db" ] && awk -v d="$db" 'BEGIN { exit !(d > -10.6 && d < -10.3) }' && break
@@ -55,24 +38,24 @@ pactl list sinks | grep -q '^[[:space:]]*Volume:.* 0\.00 dB' ||
 echo "ok: volume 0.3 is the stream's -10.46 dB, read back, the sink untouched"
 # Full loudness again, so the sink hears the disc's PCM bit for bit.
 "${CTL[@]}" volume 1.0
-wait_for "volume read back" 1.000000 "${CTL[@]}" volume
+wait_for "volume read back" 1.000000 3 "${CTL[@]}" volume
 
 # --- A position within track 2, while it plays: the sink plays track 2 from there.
 "${CTL[@]}" next
-wait_for "track after next" 2 "${CTL[@]}" metadata xesam:trackNumber
+wait_for "track after next" 2 3 "${CTL[@]}" metadata xesam:trackNumber
 track2=/org/rizur_player/track/2
-dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
+dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Player.SetPosition objpath:"$track2" int64:10000000 >/dev/null
 sleep 0.5
 record 2 "$E2E_TMP/seek.raw" 2
 expect_sound_from "$E2E_TMP/seek.raw" "$DISC/demo.bin" $((START[1] + 10 * 75)) 2 \
     "a position of 10 s on track 2 plays track 2 from 10 s"
-wait_for "status after the jump" Playing "${CTL[@]}" status
+wait_for "status after the jump" Playing 3 "${CTL[@]}" status
 
 # Outside the track, or for another track: ignored.
-dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
+dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Player.SetPosition objpath:"$track2" int64:900000000 >/dev/null
-dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
+dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Player.SetPosition objpath:/org/rizur_player/track/1 int64:0 >/dev/null
 sleep 0.3
 record 1 "$E2E_TMP/ignored.raw" 1
@@ -82,8 +65,8 @@ sector=$(sector_of "$E2E_TMP/ignored.raw" "$DISC/demo.bin") || fail "no disc sou
 echo "ok: a position outside the track or for another track is ignored (sector $sector)"
 
 "${CTL[@]}" stop
-wait_for "status after stop" Stopped "${CTL[@]}" status
-dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
+wait_for "status after stop" Stopped 3 "${CTL[@]}" status
+dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
 wait_exit "$PLAYER_PID" 10
 [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
@@ -96,11 +79,11 @@ pcm.!default { type null }
 CONF
 start_player "$DISC/demo.cue"
 "${CTL[@]}" play
-wait_for "status on ALSA after play" Playing "${CTL[@]}" status
+wait_for "status on ALSA after play" Playing 3 "${CTL[@]}" status
 "${CTL[@]}" volume 0.3 || true
-wait_for "volume on ALSA" 1.000000 "${CTL[@]}" volume
+wait_for "volume on ALSA" 1.000000 3 "${CTL[@]}" volume
 echo "ok: on ALSA's default device the volume stays 1"
-dbus-send --session --print-reply --dest=$NAME /org/mpris/MediaPlayer2 \
+dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
 wait_exit "$PLAYER_PID" 10
 window_exists "$FAILURE_BOX" && fail "a message box came up"

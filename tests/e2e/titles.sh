@@ -6,20 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 start_drive_test "$@"
 
-CTL=(playerctl --player=rizur_player)
-meta() { "${CTL[@]}" metadata "$1" 2>/dev/null || true; }
-
-# wait_for WHAT EXPECTED SECONDS COMMAND...: waits for COMMAND to print EXPECTED.
-wait_for() {
-    local what=$1 want=$2 seconds=$3 got
-    shift 3
-    for _ in $(seq $((seconds * 10))); do
-        got=$("$@" 2>/dev/null || true)
-        [ "$got" = "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "$what: '$got', expected '$want'"
-}
 
 # Quits over the bus and expects the player gone with exit code 0 within $2 ms (default 5000).
 quit_at_once() {

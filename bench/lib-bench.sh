@@ -44,9 +44,10 @@ measure_startup() {
     for i in $(seq "$runs"); do
         startup_once bare "$BUILD/bench/bench-bare-window"
         startup_once text "$BUILD/bench/bench-text-window"
+        startup_once tick "$BUILD/bench/bench-tick-window"
         startup_once player "$BUILD/rizur-player" "$DEMO"
     done
-    for who in bare text player; do
+    for who in bare text tick player; do
         FIG[paint_$who]=$(while read -r l; do field first_paint_ms "$l"; done \
             <"$E2E_TMP/startup.$who" | median)
         FIG[rss_$who]=$(while read -r l; do field peak_rss_kb "$l"; done \
@@ -151,20 +152,41 @@ paplay_alone_once() {
     measure_alone paplay "$pid" "$seconds"
 }
 
+# The ticking window alone (no sound), from 2 s after its start for as long: what showing the
+# player's picture and two labels that change once a second costs by itself.
+tick_window_alone_once() {
+    local seconds=$1 pid figures
+    "$BUILD/bench/bench-tick-window" 2>>"$E2E_TMP/tick.log" &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    sleep 2
+    [ "$(sink_streams)" -eq 0 ] || fail "a stream plays into the sink beside the tick window"
+    figures=$(steady_state "$pid" "$seconds")
+    kill -0 "$pid" 2>/dev/null || fail "the tick window ended before the measurement did"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    echo "$figures"
+}
+
 measure_playing_cpu() {
-    local runs=$1 seconds=$2 i
-    echo "playing CPU: $runs runs of 2 + ${seconds}s each, player and paplay alone, one after" \
-         "the other" >&2
+    local runs=$1 seconds=$2 i who
+    echo "playing CPU: $runs runs of 2 + ${seconds}s each, player, paplay and the tick window" \
+         "alone, one after the other" >&2
     make_long_disc "$E2E_TMP/long" $((seconds + 4)) $((seconds + 4))
-    : >"$E2E_TMP/cpu.player"; : >"$E2E_TMP/cpu.paplay"
+    : >"$E2E_TMP/cpu.player"; : >"$E2E_TMP/cpu.paplay"; : >"$E2E_TMP/cpu.tick"
     for i in $(seq "$runs"); do
         player_alone_once "$seconds" >>"$E2E_TMP/cpu.player"
         paplay_alone_once "$seconds" >>"$E2E_TMP/cpu.paplay"
+        tick_window_alone_once "$seconds" >>"$E2E_TMP/cpu.tick"
     done
-    FIG[cpu_player]=$(awk '{ print $1 }' "$E2E_TMP/cpu.player" | median)
-    FIG[cpu_paplay]=$(awk '{ print $1 }' "$E2E_TMP/cpu.paplay" | median)
-    FIG[wakeups_player]=$(awk '{ print $2 }' "$E2E_TMP/cpu.player" | median)
-    FIG[wakeups_paplay]=$(awk '{ print $2 }' "$E2E_TMP/cpu.paplay" | median)
+    for who in player paplay tick; do
+        FIG[cpu_$who]=$(awk '{ print $1 }' "$E2E_TMP/cpu.$who" | median)
+        FIG[wakeups_$who]=$(awk '{ print $2 }' "$E2E_TMP/cpu.$who" | median)
+    done
+    # The floor: the sound of paplay plus the window of the tick window, each measured alone.
+    FIG[cpu_floor]=$(awk -v a="${FIG[cpu_paplay]}" -v b="${FIG[cpu_tick]}" \
+        'BEGIN { printf "%.2f", a + b }')
+    FIG[wakeups_floor]=$(awk -v a="${FIG[wakeups_paplay]}" -v b="${FIG[wakeups_tick]}" \
+        'BEGIN { printf "%.1f", a + b }')
     FIG[cpu_seconds]=$seconds
 }
 
@@ -355,6 +377,9 @@ print_table() {
     v=$(verdict "${FIG[paint_player]} <= 1.3 * ${FIG[paint_bare]}")
     row "first paint, ms (vs bare window)" "${FIG[paint_player]}" "${FIG[paint_bare]}" \
         "$(ratio "${FIG[paint_player]}" "${FIG[paint_bare]}")" "<= 1.3x" "$v"
+    v=$(verdict "${FIG[paint_player]} <= 1.15 * ${FIG[paint_tick]}")
+    row "first paint, ms (vs tick window)" "${FIG[paint_player]}" "${FIG[paint_tick]}" \
+        "$(ratio "${FIG[paint_player]}" "${FIG[paint_tick]}")" "<= 1.15x" "$v"
     row "first paint, ms (vs text window)" "${FIG[paint_player]}" "${FIG[paint_text]}" \
         "$(ratio "${FIG[paint_player]}" "${FIG[paint_text]}")" "(floor for text)" "-"
     v=$(verdict "${FIG[rss_player]} - ${FIG[rss_bare]} <= 10240")
@@ -362,12 +387,18 @@ print_table() {
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_bare]}")" "<= +10 MB" "$v"
     row "peak RSS, kB (vs text window)" "${FIG[rss_player]}" "${FIG[rss_text]}" \
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_text]}")" "(floor for text)" "-"
-    v=$(verdict "${FIG[cpu_player]} <= 1.5 * ${FIG[cpu_paplay]}")
-    row "CPU ms, ${FIG[cpu_seconds]} s playing alone (vs paplay)" "${FIG[cpu_player]}" \
-        "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "<= 1.5x" "$v"
-    v=$(verdict "${FIG[wakeups_player]} <= ${FIG[wakeups_paplay]} + 5")
-    row "wake-ups/s, playing alone (vs paplay)" "${FIG[wakeups_player]}" \
-        "${FIG[wakeups_paplay]}" "-" "<= paplay + 5" "$v"
+    v=$(verdict "${FIG[cpu_player]} <= 0.9 * ${FIG[cpu_floor]}")
+    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay + tick window)" "${FIG[cpu_player]}" \
+        "${FIG[cpu_floor]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_floor]}")" "<= 0.9x" "$v"
+    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay)" "${FIG[cpu_player]}" \
+        "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "(sound alone)" "-"
+    row "CPU ms, ${FIG[cpu_seconds]} s (tick window alone)" "${FIG[cpu_tick]}" "-" "-" \
+        "(window alone)" "-"
+    v=$(verdict "${FIG[wakeups_player]} <= ${FIG[wakeups_floor]} + 1")
+    row "wake-ups/s, playing (vs paplay + tick window)" "${FIG[wakeups_player]}" \
+        "${FIG[wakeups_floor]}" "-" "<= floor + 1" "$v"
+    row "wake-ups/s, playing (vs paplay)" "${FIG[wakeups_player]}" "${FIG[wakeups_paplay]}" "-" \
+        "(sound alone)" "-"
     click_rows
     v=$(verdict "${FIG[handler_max_ms]} < 5")
     row "GUI handler call max, ms" "${FIG[handler_max_ms]}" "-" "-" "< 5 ms" "$v"

@@ -50,7 +50,7 @@ if [ "$BUILD_FIRST" = 1 ]; then
         { echo "build failed" >&2; exit 2; }
 fi
 for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
-            bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
+            bench/bench-tick-window bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
             bench/bench-display bench/bench-click-to-sound; do
     [ -x "$BUILD/$tool" ] || { echo "missing $BUILD/$tool" >&2; exit 2; }
 done

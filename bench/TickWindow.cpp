@@ -43,7 +43,9 @@ QLabel* makeLabel(QWidget* parent, int left, int top, const QColor& color) {
 }
 
 QString minutesSeconds(qint64 seconds) {
-    return QString("%1:%2").arg(seconds / 60, 2, 10, QChar('0')).arg(seconds % 60, 2, 10, QChar('0'));
+    return QString("%1:%2")
+        .arg(seconds / 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
 }
 
 }  // namespace

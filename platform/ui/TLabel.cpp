@@ -1,7 +1,5 @@
 #include "platform/ui/TLabel.h"
 
-#include <QFontMetrics>
-
 #include "platform/ui/TForm.h"
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
@@ -40,6 +38,7 @@ void TLabel::Loaded() {
 }
 
 void TLabel::FontChanged() {
+    metrics_.reset();
     adjustBoundsOrRepaint();
 }
 
@@ -59,10 +58,14 @@ int TLabel::textFlags() const {
     return showAccelChar_ ? flags | Qt::TextShowMnemonic : flags;
 }
 
+const QFontMetrics& TLabel::metrics() const {
+    if (!metrics_) metrics_.emplace(Font().toQFont());
+    return *metrics_;
+}
+
 QSize TLabel::TextExtent() const {
-    const QFontMetrics metrics(Font().toQFont());
     const QString text = QString::fromStdString(caption_);
-    return QSize(metrics.size(textFlags(), text).width(), metrics.height());
+    return QSize(metrics().size(textFlags(), text).width(), metrics().height());
 }
 
 // While the layout loads the stored size stands; the label measures itself once it is loaded.

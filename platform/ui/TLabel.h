@@ -3,6 +3,8 @@
 // With AutoSize it measures its text when loading ends and after every later change of text
 // or font, keeping its left and top edges; a change that alters nothing repaints nothing.
 
+#include <QFontMetrics>
+#include <optional>
 #include <string>
 
 #include "platform/ui/TGraphicControl.h"
@@ -35,6 +37,7 @@ protected:
 
 private:
     int textFlags() const;
+    const QFontMetrics& metrics() const;
     // Takes the measured size, or repaints in place when measuring is off or not yet due.
     void adjustBoundsOrRepaint();
 
@@ -42,4 +45,7 @@ private:
     bool transparent_ = false;
     bool autoSize_ = true;
     bool showAccelChar_ = true;
+    // The current font's metrics, made when first needed after a change of font: every caption
+    // change measures the caption.
+    mutable std::optional<QFontMetrics> metrics_;
 };

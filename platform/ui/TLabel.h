@@ -9,6 +9,8 @@
 
 #include "platform/ui/TGraphicControl.h"
 
+class PlainGlyphs;
+
 class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -38,6 +40,8 @@ protected:
 private:
     int textFlags() const;
     const QFontMetrics& metrics() const;
+    // The glyphs that draw the caption without laying it out, when its characters allow.
+    const PlainGlyphs* plainGlyphs(const QString& text) const;
     // Takes the measured size, or repaints in place when measuring is off or not yet due.
     void adjustBoundsOrRepaint();
 
@@ -48,4 +52,5 @@ private:
     // The current font's metrics, made when first needed after a change of font: every caption
     // change measures the caption.
     mutable std::optional<QFontMetrics> metrics_;
+    mutable const PlainGlyphs* glyphs_ = nullptr;
 };

@@ -190,6 +190,58 @@ measure_playing_cpu() {
     FIG[cpu_seconds]=$seconds
 }
 
+# --- 3c: other players on the same sound, for comparison (no goal) ------------------------------
+
+# The players that are installed, each as "name|command": each plays a cue sheet of one track
+# over the long disc's PCM as a WAVE (the peers read no raw CD image), without a window where
+# it can. A missing player is left out.
+PEERS=("mpv|mpv --no-config --no-video --no-terminal --audio-device=pulse/nul"
+       "audacious|audacious --headless --play"
+       "cvlc|cvlc --no-video --quiet --aout=pulse")
+
+# peer_alone_once NAME SECONDS COMMAND...: like the player, measured alone from 2 s after its
+# start; prints nothing when it is not playing into the sink by then.
+peer_alone_once() {
+    local name=$1 seconds=$2 pid figures
+    shift 2
+    PULSE_SINK=nul "$@" "$E2E_TMP/peer.cue" >>"$E2E_TMP/peer.$name.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    sleep 2
+    if [ "$(sink_streams)" -eq 1 ]; then
+        figures=$(steady_state "$pid" "$seconds")
+        [ "$(sink_streams)" -ne 1 ] || echo "$figures"
+    fi
+    # It may have ended by itself (a player that cannot read the sheet, or refuses to run).
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+measure_peers() {
+    local runs=$1 seconds=$2 peer name command i
+    [ -s "$E2E_TMP/long.wav" ] || fail "the playing-CPU measurement must run first (long.wav)"
+    printf 'FILE "long.wav" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' >"$E2E_TMP/peer.cue"
+    PEERS_SEEN=()
+    for peer in "${PEERS[@]}"; do
+        name=${peer%%|*}
+        command=${peer#*|}
+        command -v "${command%% *}" >/dev/null || { echo "peer $name: not installed" >&2; continue; }
+        echo "peer $name: $runs runs of 2 + ${seconds}s, alone" >&2
+        : >"$E2E_TMP/cpu.peer.$name"
+        for i in $(seq "$runs"); do
+            # shellcheck disable=SC2086  # the command's words
+            peer_alone_once "$name" "$seconds" $command >>"$E2E_TMP/cpu.peer.$name"
+        done
+        if [ ! -s "$E2E_TMP/cpu.peer.$name" ]; then
+            echo "peer $name: did not play the cue sheet into the sink" >&2
+            continue
+        fi
+        FIG[cpu_peer_$name]=$(awk '{ print $1 }' "$E2E_TMP/cpu.peer.$name" | median)
+        FIG[wakeups_peer_$name]=$(awk '{ print $2 }' "$E2E_TMP/cpu.peer.$name" | median)
+        PEERS_SEEN+=("$name")
+    done
+}
+
 # --- 3b: click to sound --------------------------------------------------------------------------
 
 # Writes $1.cue/$1.bin, two audio tracks of 10 s each, and $1.wav, the first 3 s as a WAVE:
@@ -399,6 +451,13 @@ print_table() {
         "${FIG[wakeups_floor]}" "-" "<= floor + 1" "$v"
     row "wake-ups/s, playing (vs paplay)" "${FIG[wakeups_player]}" "${FIG[wakeups_paplay]}" "-" \
         "(sound alone)" "-"
+    for name in "${PEERS_SEEN[@]}"; do
+        row "CPU ms, ${FIG[cpu_seconds]} s playing (vs $name)" "${FIG[cpu_player]}" \
+            "${FIG[cpu_peer_$name]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_peer_$name]}")" \
+            "(peer)" "-"
+        row "wake-ups/s, playing (vs $name)" "${FIG[wakeups_player]}" \
+            "${FIG[wakeups_peer_$name]}" "-" "(peer)" "-"
+    done
     click_rows
     v=$(verdict "${FIG[handler_max_ms]} < 5")
     row "GUI handler call max, ms" "${FIG[handler_max_ms]}" "-" "-" "< 5 ms" "$v"

@@ -44,9 +44,10 @@ measure_startup() {
     for i in $(seq "$runs"); do
         startup_once bare "$BUILD/bench/bench-bare-window"
         startup_once text "$BUILD/bench/bench-text-window"
+        startup_once tick "$BUILD/bench/bench-tick-window"
         startup_once player "$BUILD/rizur-player" "$DEMO"
     done
-    for who in bare text player; do
+    for who in bare text tick player; do
         FIG[paint_$who]=$(while read -r l; do field first_paint_ms "$l"; done \
             <"$E2E_TMP/startup.$who" | median)
         FIG[rss_$who]=$(while read -r l; do field peak_rss_kb "$l"; done \
@@ -151,21 +152,94 @@ paplay_alone_once() {
     measure_alone paplay "$pid" "$seconds"
 }
 
+# The ticking window alone (no sound), from 2 s after its start for as long: what showing the
+# player's picture and two labels that change once a second costs by itself.
+tick_window_alone_once() {
+    local seconds=$1 pid figures
+    "$BUILD/bench/bench-tick-window" 2>>"$E2E_TMP/tick.log" &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    sleep 2
+    [ "$(sink_streams)" -eq 0 ] || fail "a stream plays into the sink beside the tick window"
+    figures=$(steady_state "$pid" "$seconds")
+    kill -0 "$pid" 2>/dev/null || fail "the tick window ended before the measurement did"
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    echo "$figures"
+}
+
 measure_playing_cpu() {
-    local runs=$1 seconds=$2 i
-    echo "playing CPU: $runs runs of 2 + ${seconds}s each, player and paplay alone, one after" \
-         "the other" >&2
+    local runs=$1 seconds=$2 i who
+    echo "playing CPU: $runs runs of 2 + ${seconds}s each, player, paplay and the tick window" \
+         "alone, one after the other" >&2
     make_long_disc "$E2E_TMP/long" $((seconds + 4)) $((seconds + 4))
-    : >"$E2E_TMP/cpu.player"; : >"$E2E_TMP/cpu.paplay"
+    : >"$E2E_TMP/cpu.player"; : >"$E2E_TMP/cpu.paplay"; : >"$E2E_TMP/cpu.tick"
     for i in $(seq "$runs"); do
         player_alone_once "$seconds" >>"$E2E_TMP/cpu.player"
         paplay_alone_once "$seconds" >>"$E2E_TMP/cpu.paplay"
+        tick_window_alone_once "$seconds" >>"$E2E_TMP/cpu.tick"
     done
-    FIG[cpu_player]=$(awk '{ print $1 }' "$E2E_TMP/cpu.player" | median)
-    FIG[cpu_paplay]=$(awk '{ print $1 }' "$E2E_TMP/cpu.paplay" | median)
-    FIG[wakeups_player]=$(awk '{ print $2 }' "$E2E_TMP/cpu.player" | median)
-    FIG[wakeups_paplay]=$(awk '{ print $2 }' "$E2E_TMP/cpu.paplay" | median)
+    for who in player paplay tick; do
+        FIG[cpu_$who]=$(awk '{ print $1 }' "$E2E_TMP/cpu.$who" | median)
+        FIG[wakeups_$who]=$(awk '{ print $2 }' "$E2E_TMP/cpu.$who" | median)
+    done
+    # The floor: the sound of paplay plus the window of the tick window, each measured alone.
+    FIG[cpu_floor]=$(awk -v a="${FIG[cpu_paplay]}" -v b="${FIG[cpu_tick]}" \
+        'BEGIN { printf "%.2f", a + b }')
+    FIG[wakeups_floor]=$(awk -v a="${FIG[wakeups_paplay]}" -v b="${FIG[wakeups_tick]}" \
+        'BEGIN { printf "%.1f", a + b }')
     FIG[cpu_seconds]=$seconds
+}
+
+# --- 3c: other players on the same sound, for comparison (no goal) ------------------------------
+
+# The players that are installed, each as "name|command": each plays a cue sheet of one track
+# over the long disc's PCM as a WAVE (the peers read no raw CD image), without a window where
+# it can. A missing player is left out.
+PEERS=("mpv|mpv --no-config --no-video --no-terminal --audio-device=pulse/nul"
+       "audacious|audacious --headless --play"
+       "cvlc|cvlc --no-video --quiet --aout=pulse")
+
+# peer_alone_once NAME SECONDS COMMAND...: like the player, measured alone from 2 s after its
+# start; prints nothing when it is not playing into the sink by then.
+peer_alone_once() {
+    local name=$1 seconds=$2 pid figures
+    shift 2
+    PULSE_SINK=nul "$@" "$E2E_TMP/peer.cue" >>"$E2E_TMP/peer.$name.log" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    sleep 2
+    if [ "$(sink_streams)" -eq 1 ]; then
+        figures=$(steady_state "$pid" "$seconds")
+        [ "$(sink_streams)" -ne 1 ] || echo "$figures"
+    fi
+    # It may have ended by itself (a player that cannot read the sheet, or refuses to run).
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+measure_peers() {
+    local runs=$1 seconds=$2 peer name command i
+    [ -s "$E2E_TMP/long.wav" ] || fail "the playing-CPU measurement must run first (long.wav)"
+    printf 'FILE "long.wav" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' >"$E2E_TMP/peer.cue"
+    PEERS_SEEN=()
+    for peer in "${PEERS[@]}"; do
+        name=${peer%%|*}
+        command=${peer#*|}
+        command -v "${command%% *}" >/dev/null || { echo "peer $name: not installed" >&2; continue; }
+        echo "peer $name: $runs runs of 2 + ${seconds}s, alone" >&2
+        : >"$E2E_TMP/cpu.peer.$name"
+        for i in $(seq "$runs"); do
+            # shellcheck disable=SC2086  # the command's words
+            peer_alone_once "$name" "$seconds" $command >>"$E2E_TMP/cpu.peer.$name"
+        done
+        if [ ! -s "$E2E_TMP/cpu.peer.$name" ]; then
+            echo "peer $name: did not play the cue sheet into the sink" >&2
+            continue
+        fi
+        FIG[cpu_peer_$name]=$(awk '{ print $1 }' "$E2E_TMP/cpu.peer.$name" | median)
+        FIG[wakeups_peer_$name]=$(awk '{ print $2 }' "$E2E_TMP/cpu.peer.$name" | median)
+        PEERS_SEEN+=("$name")
+    done
 }
 
 # --- 3b: click to sound --------------------------------------------------------------------------
@@ -355,6 +429,9 @@ print_table() {
     v=$(verdict "${FIG[paint_player]} <= 1.3 * ${FIG[paint_bare]}")
     row "first paint, ms (vs bare window)" "${FIG[paint_player]}" "${FIG[paint_bare]}" \
         "$(ratio "${FIG[paint_player]}" "${FIG[paint_bare]}")" "<= 1.3x" "$v"
+    v=$(verdict "${FIG[paint_player]} <= 1.15 * ${FIG[paint_tick]}")
+    row "first paint, ms (vs tick window)" "${FIG[paint_player]}" "${FIG[paint_tick]}" \
+        "$(ratio "${FIG[paint_player]}" "${FIG[paint_tick]}")" "<= 1.15x" "$v"
     row "first paint, ms (vs text window)" "${FIG[paint_player]}" "${FIG[paint_text]}" \
         "$(ratio "${FIG[paint_player]}" "${FIG[paint_text]}")" "(floor for text)" "-"
     v=$(verdict "${FIG[rss_player]} - ${FIG[rss_bare]} <= 10240")
@@ -362,12 +439,25 @@ print_table() {
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_bare]}")" "<= +10 MB" "$v"
     row "peak RSS, kB (vs text window)" "${FIG[rss_player]}" "${FIG[rss_text]}" \
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_text]}")" "(floor for text)" "-"
-    v=$(verdict "${FIG[cpu_player]} <= 1.5 * ${FIG[cpu_paplay]}")
-    row "CPU ms, ${FIG[cpu_seconds]} s playing alone (vs paplay)" "${FIG[cpu_player]}" \
-        "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "<= 1.5x" "$v"
-    v=$(verdict "${FIG[wakeups_player]} <= ${FIG[wakeups_paplay]} + 5")
-    row "wake-ups/s, playing alone (vs paplay)" "${FIG[wakeups_player]}" \
-        "${FIG[wakeups_paplay]}" "-" "<= paplay + 5" "$v"
+    v=$(verdict "${FIG[cpu_player]} <= 0.9 * ${FIG[cpu_floor]}")
+    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay + tick window)" "${FIG[cpu_player]}" \
+        "${FIG[cpu_floor]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_floor]}")" "<= 0.9x" "$v"
+    row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay)" "${FIG[cpu_player]}" \
+        "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "(sound alone)" "-"
+    row "CPU ms, ${FIG[cpu_seconds]} s (tick window alone)" "${FIG[cpu_tick]}" "-" "-" \
+        "(window alone)" "-"
+    v=$(verdict "${FIG[wakeups_player]} <= ${FIG[wakeups_floor]} + 1")
+    row "wake-ups/s, playing (vs paplay + tick window)" "${FIG[wakeups_player]}" \
+        "${FIG[wakeups_floor]}" "-" "<= floor + 1" "$v"
+    row "wake-ups/s, playing (vs paplay)" "${FIG[wakeups_player]}" "${FIG[wakeups_paplay]}" "-" \
+        "(sound alone)" "-"
+    for name in "${PEERS_SEEN[@]}"; do
+        row "CPU ms, ${FIG[cpu_seconds]} s playing (vs $name)" "${FIG[cpu_player]}" \
+            "${FIG[cpu_peer_$name]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_peer_$name]}")" \
+            "(peer)" "-"
+        row "wake-ups/s, playing (vs $name)" "${FIG[wakeups_player]}" \
+            "${FIG[wakeups_peer_$name]}" "-" "(peer)" "-"
+    done
     click_rows
     v=$(verdict "${FIG[handler_max_ms]} < 5")
     row "GUI handler call max, ms" "${FIG[handler_max_ms]}" "-" "-" "< 5 ms" "$v"

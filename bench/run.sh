@@ -50,7 +50,7 @@ if [ "$BUILD_FIRST" = 1 ]; then
         { echo "build failed" >&2; exit 2; }
 fi
 for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
-            bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
+            bench/bench-tick-window bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
             bench/bench-display bench/bench-click-to-sound; do
     [ -x "$BUILD/$tool" ] || { echo "missing $BUILD/$tool" >&2; exit 2; }
 done
@@ -70,6 +70,7 @@ echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," 
 
 measure_startup "$RUNS"
 measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
+measure_peers "$CPU_RUNS" "$PLAY_SECONDS"
 measure_click_to_sound "$CLICK_RUNS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
 measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"

@@ -24,9 +24,11 @@ void TFont::copyFrom(const TFont& other) {
     style_ = other.style_;
     color_ = other.color_;
     charset_ = other.charset_;
+    qfont_ = other.qfont_;
 }
 
 void TFont::changed() {
+    qfont_.reset();
     if (OnChange) OnChange();
 }
 
@@ -69,6 +71,11 @@ void TFont::SetPointSize(int points, int pixelsPerInch) {
 }
 
 QFont TFont::toQFont() const {
+    if (!qfont_) qfont_ = makeQFont();
+    return *qfont_;
+}
+
+QFont TFont::makeQFont() const {
     installFaceSubstitutes();
     QFont font(QString::fromStdString(name_));
     // A positive height would include the internal leading; without the face's metrics at hand

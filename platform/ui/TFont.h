@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/ui/TColor.h"
@@ -42,6 +43,8 @@ public:
 
     // The font to draw and measure with. The pixel size is the height without the font's
     // internal leading; a face that is not installed is replaced by the system's choice.
+    // Made once per value and kept: every paint and measure asks for it, and a kept QFont
+    // keeps the toolkit's resolved face with it.
     QFont toQFont() const;
 
     // Called after every change that alters the value; not copied by assignment.
@@ -52,10 +55,13 @@ public:
 private:
     void copyFrom(const TFont& other);
     void changed();
+    QFont makeQFont() const;
 
     std::string name_ = "MS Sans Serif";
     int height_ = -11;
     TFontStyles style_ = 0;
     TColor color_ = clWindowText;
     int charset_ = DEFAULT_CHARSET;
+    // The toolkit's font for the value above, once asked for; empty after every change.
+    mutable std::optional<QFont> qfont_;
 };

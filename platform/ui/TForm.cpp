@@ -1,6 +1,7 @@
 #include "platform/ui/TForm.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 
 #include "platform/ui/FormAccessibility.h"
@@ -25,6 +26,7 @@ TForm::~TForm() {
     pressed_ = nullptr;
     releaseComponentsWhere([this](const TComponent& c) { return controlSet_.count(&c) != 0; });
     controls_.clear();
+    graphics_.clear();
     controlSet_.clear();
     releaseComponentsWhere([](const TComponent&) { return true; });
     widget_.reset();
@@ -105,6 +107,7 @@ void TForm::InsertControl(TComponent* component) {
     controlSet_.insert(component);
     if (auto* control = dynamic_cast<TControl*>(component)) {
         controls_.push_back(control);
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(control)) graphics_.push_back(graphic);
         control->SetParent(this);
     }
 }
@@ -161,12 +164,22 @@ void TForm::InvalidateRect(const QRect& rect) {
     widget_->update(rect);
 }
 
+// The button-face colour goes only where no opaque control will paint over it: under the
+// background picture a fill would be drawn and then covered whole.
+void TForm::paintBackground(QPainter& painter, const QRect& area) const {
+    QRegion uncovered(area);
+    for (const TGraphicControl* graphic : graphics_) {
+        if (graphic->Visible()) uncovered -= graphic->OpaqueRect();
+    }
+    const QColor face = colorToQColor(clBtnFace);
+    for (const QRect& rect : uncovered) painter.fillRect(rect, face);
+}
+
 void TForm::paintClient(QPainter& painter, const QRect& area) {
-    painter.fillRect(area, colorToQColor(clBtnFace));
-    for (TControl* control : controls_) {
-        auto* graphic = dynamic_cast<TGraphicControl*>(control);
-        const QRect bounds = control->BoundsRect();
-        if (!graphic || !control->Visible() || !bounds.intersects(area)) continue;
+    paintBackground(painter, area);
+    for (TGraphicControl* graphic : graphics_) {
+        const QRect bounds = graphic->BoundsRect();
+        if (!graphic->Visible() || !bounds.intersects(area)) continue;
         painter.save();
         painter.setClipRect(bounds.intersected(area));
         painter.translate(bounds.topLeft());
@@ -178,10 +191,9 @@ void TForm::paintClient(QPainter& painter, const QRect& area) {
 // The whole rectangle counts, transparent pixels and margins included; later controls lie
 // above earlier ones.
 TGraphicControl* TForm::controlAt(const QPoint& point) const {
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-        auto* graphic = dynamic_cast<TGraphicControl*>(*it);
-        if (graphic && graphic->Visible() && graphic->Enabled() &&
-            graphic->BoundsRect().contains(point))
+    for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
+        TGraphicControl* graphic = *it;
+        if (graphic->Visible() && graphic->Enabled() && graphic->BoundsRect().contains(point))
             return graphic;
     }
     return nullptr;

@@ -131,6 +131,7 @@ private:
     void applyWindowFlags();
     void applyClientSize();
     void windowFontChanged();
+    void paintBackground(QPainter& painter, const QRect& area) const;
     std::vector<TButton*> tabOrder() const;
 
     std::unique_ptr<FormWidget> widget_;
@@ -150,6 +151,8 @@ private:
     builder::FormBindings bindings_;
     std::unordered_set<const TComponent*> controlSet_;
     std::vector<TControl*> controls_;
+    // The controls that this window paints, in stored order: a paint walks these alone.
+    std::vector<TGraphicControl*> graphics_;
     std::vector<AccessiblePart> accessibleParts_;
     TGraphicControl* pressed_ = nullptr;
     std::function<void()> closeListener_;

@@ -14,6 +14,9 @@ public:
     // Paints the control with the painter's origin at the control's top-left corner and its
     // clip already set to the control's rectangle.
     virtual void Paint(QPainter& painter) = 0;
+    // The part of the window, in window coordinates, that Paint covers with opaque pixels
+    // whatever lies beneath: the window need not paint its background there. Empty by default.
+    virtual QRect OpaqueRect() const { return {}; }
 
 protected:
     void BoundsChanged(const QRect& oldBounds) override;

@@ -24,6 +24,13 @@ QPoint TImage::PictureOrigin() const {
     return QPoint((Width() - picture_.Width()) / 2, (Height() - picture_.Height()) / 2);
 }
 
+QRect TImage::OpaqueRect() const {
+    if (picture_.IsEmpty() || picture_.IsIcon() || picture_.Image().hasAlphaChannel()) return {};
+    if (stretch_) return BoundsRect();
+    const QRect drawn(BoundsRect().topLeft() + PictureOrigin(), picture_.Image().size());
+    return drawn.intersected(BoundsRect());
+}
+
 void TImage::Paint(QPainter& painter) {
     if (picture_.IsEmpty()) return;
     // Icons keep their own size; only bitmaps stretch.

@@ -20,6 +20,8 @@ public:
     void SetStretch(bool stretch);
 
     void Paint(QPainter& painter) override;
+    // A bitmap covers what it is drawn on, clipped to the control; an icon has a mask.
+    QRect OpaqueRect() const override;
 
     // Where the picture's top-left corner lies inside the control when it is not stretched.
     QPoint PictureOrigin() const;

@@ -1,7 +1,6 @@
 #include "platform/ui/TLabel.h"
 
-#include <QFontMetrics>
-
+#include "platform/ui/PlainGlyphs.h"
 #include "platform/ui/TForm.h"
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
@@ -40,6 +39,8 @@ void TLabel::Loaded() {
 }
 
 void TLabel::FontChanged() {
+    metrics_.reset();
+    glyphs_ = nullptr;
     adjustBoundsOrRepaint();
 }
 
@@ -59,10 +60,21 @@ int TLabel::textFlags() const {
     return showAccelChar_ ? flags | Qt::TextShowMnemonic : flags;
 }
 
+const QFontMetrics& TLabel::metrics() const {
+    if (!metrics_) metrics_.emplace(Font().toQFont());
+    return *metrics_;
+}
+
+const PlainGlyphs* TLabel::plainGlyphs(const QString& text) const {
+    if (!glyphs_) glyphs_ = &PlainGlyphs::forFont(Font().toQFont());
+    return glyphs_->covers(text) ? glyphs_ : nullptr;
+}
+
 QSize TLabel::TextExtent() const {
-    const QFontMetrics metrics(Font().toQFont());
     const QString text = QString::fromStdString(caption_);
-    return QSize(metrics.size(textFlags(), text).width(), metrics.height());
+    const PlainGlyphs* glyphs = plainGlyphs(text);
+    const int width = glyphs ? glyphs->width(text) : metrics().size(textFlags(), text).width();
+    return QSize(width, metrics().height());
 }
 
 // While the layout loads the stored size stands; the label measures itself once it is loaded.
@@ -81,5 +93,10 @@ void TLabel::Paint(QPainter& painter) {
     if (!transparent_) painter.fillRect(0, 0, Width(), Height(), colorToQColor(clBtnFace));
     painter.setFont(Font().toQFont());
     painter.setPen(colorToQColor(Font().Color()));
-    painter.drawText(QRect(0, 0, Width(), Height()), textFlags(), QString::fromStdString(caption_));
+    const QString text = QString::fromStdString(caption_);
+    if (const PlainGlyphs* glyphs = plainGlyphs(text)) {
+        painter.drawGlyphRun(QPointF(0, 0), glyphs->run(text));
+        return;
+    }
+    painter.drawText(QRect(0, 0, Width(), Height()), textFlags(), text);
 }

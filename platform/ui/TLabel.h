@@ -3,9 +3,13 @@
 // With AutoSize it measures its text when loading ends and after every later change of text
 // or font, keeping its left and top edges; a change that alters nothing repaints nothing.
 
+#include <QFontMetrics>
+#include <optional>
 #include <string>
 
 #include "platform/ui/TGraphicControl.h"
+
+class PlainGlyphs;
 
 class TLabel : public TGraphicControl {
 public:
@@ -35,6 +39,9 @@ protected:
 
 private:
     int textFlags() const;
+    const QFontMetrics& metrics() const;
+    // The glyphs that draw the caption without laying it out, when its characters allow.
+    const PlainGlyphs* plainGlyphs(const QString& text) const;
     // Takes the measured size, or repaints in place when measuring is off or not yet due.
     void adjustBoundsOrRepaint();
 
@@ -42,4 +49,8 @@ private:
     bool transparent_ = false;
     bool autoSize_ = true;
     bool showAccelChar_ = true;
+    // The current font's metrics, made when first needed after a change of font: every caption
+    // change measures the caption.
+    mutable std::optional<QFontMetrics> metrics_;
+    mutable const PlainGlyphs* glyphs_ = nullptr;
 };

@@ -4,7 +4,9 @@
 # stopped when the test script exits.
 set -euo pipefail
 
-E2E_TMP=$(mktemp -d /tmp/rizur-e2e.XXXXXX)
+# E2E_TMP_ROOT puts the scratch folder elsewhere than /tmp: a long benchmark on a shared machine
+# is safe there from another user's clean-up of /tmp.
+E2E_TMP=$(mktemp -d "${E2E_TMP_ROOT:-/tmp}/rizur-e2e.XXXXXX")
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
 # No test reaches the real disc database: its servers are a closed port on this machine unless a

@@ -130,3 +130,23 @@ TEST(LabelLoadingTest, AmpersandUnderlinesTheNextCharacterAndIsNotDrawn) {
 }
 
 }  // namespace
+
+// The font keeps the toolkit's font it made; every change of value must make it anew.
+TEST(FontTest, TheToolkitFontFollowsEveryChange) {
+    TFont font;
+    font.SetName("DejaVu Sans");
+    EXPECT_EQ(font.toQFont().pixelSize(), 11);
+    font.SetHeight(-16);
+    EXPECT_EQ(font.toQFont().pixelSize(), 16);
+    font.SetStyle(static_cast<TFontStyles>(TFontStyle::fsBold));
+    EXPECT_TRUE(font.toQFont().bold());
+    font.SetName("DejaVu Serif");
+    EXPECT_EQ(font.toQFont().family(), "DejaVu Serif");
+    TFont other;
+    other = font;
+    EXPECT_EQ(other.toQFont(), font.toQFont());
+    other.SetStyle(static_cast<TFontStyles>(TFontStyle::fsItalic));
+    EXPECT_FALSE(other.toQFont().bold());
+    EXPECT_TRUE(other.toQFont().italic());
+    EXPECT_TRUE(font.toQFont().bold()) << "a copy's change leaves the original alone";
+}

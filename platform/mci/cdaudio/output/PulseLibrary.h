@@ -40,6 +40,8 @@ namespace cdaudio {
     X(pa_stream_unref)               \
     X(pa_stream_flush)               \
     X(pa_stream_write)               \
+    X(pa_stream_begin_write)         \
+    X(pa_stream_cancel_write)        \
     X(pa_stream_update_timing_info)  \
     X(pa_stream_get_latency)         \
     X(pa_stream_get_timing_info)     \

@@ -82,6 +82,7 @@ private:
     }
     std::string openStream();
     void fill(std::size_t bytes);
+    void* serverBlock(std::size_t& frames);
     void fillWritable();
     void fail(const char* what, int error);
     pa_cvolume streamVolume() const;
@@ -233,21 +234,34 @@ void PulseOutput::fill(std::size_t bytes) {
     std::size_t frames = bytes / kBytesPerFrame;
     bool reportNow = false;  // the server's playing changed: a drop, or sound came short
     while (!stopping_ && !failed_) {
-        const std::size_t asked = std::min<std::size_t>(frames, kRequestFrames);
-        buffer_.resize(std::max<std::size_t>(asked, 1) * 2);
+        // The sound is rendered straight into the server's own block when it lends one, so
+        // it is not copied on its way.
+        std::size_t asked = std::min<std::size_t>(frames, kRequestFrames);
+        auto* out = static_cast<std::int16_t*>(serverBlock(asked));
+        if (out == nullptr) {
+            buffer_.resize(std::max<std::size_t>(asked, 1) * 2);
+            out = buffer_.data();
+        }
         // Counted as held before render counts them as taken, so the position never runs ahead.
         addHeld(static_cast<std::int64_t>(asked));
-        const Rendered r = render_(buffer_.data(), asked);
+        const Rendered r = render_(out, asked);
+        // Silence in front of sound that is late would only delay it: keep the sound, ask again.
+        const std::size_t sound = r.underrun ? r.frames : asked;
         if (r.restart) {
             reportNow = true;
             // What the server holds belongs to a play the listener has left: it is never heard.
+            // A lent block is given back first, as the drop would take it too.
+            if (out != buffer_.data()) {
+                buffer_.assign(out, out + sound * 2);
+                pulse().pa_stream_cancel_write(stream_);
+                out = buffer_.data();
+            }
             if (pa_operation* o = pulse().pa_stream_flush(stream_, nullptr, nullptr))
                 pulse().pa_operation_unref(o);
         }
-        // Silence in front of sound that is late would only delay it: keep the sound, ask again.
-        const std::size_t sound = r.underrun ? r.frames : asked;
-        if (sound > 0 && pulse().pa_stream_write(stream_, buffer_.data(), sound * kBytesPerFrame,
-                                                 nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (sound == 0 && out != buffer_.data()) pulse().pa_stream_cancel_write(stream_);
+        if (sound > 0 && pulse().pa_stream_write(stream_, out, sound * kBytesPerFrame, nullptr, 0,
+                                                 PA_SEEK_RELATIVE) < 0)
             return fail("the sound server took no sound", pulse().pa_context_errno(context_));
         frames -= asked;
         if (r.underrun) {
@@ -381,6 +395,18 @@ void PulseOutput::applyVolume() {
     pa_operation* op = pulse().pa_context_set_sink_input_volume(
         context_, pulse().pa_stream_get_index(stream_), &volume, nullptr, nullptr);
     if (op != nullptr) pulse().pa_operation_unref(op);
+}
+
+// On the loop's thread: a block of the server's for up to `frames` frames, cutting `frames` to
+// what it holds; null when it lends none.
+void* PulseOutput::serverBlock(std::size_t& frames) {
+    void* block = nullptr;
+    std::size_t bytes = frames * kBytesPerFrame;
+    if (frames == 0 || pulse().pa_stream_begin_write(stream_, &block, &bytes) < 0 ||
+        block == nullptr || bytes < kBytesPerFrame)
+        return nullptr;
+    frames = std::min(frames, bytes / kBytesPerFrame);
+    return block;
 }
 
 void PulseOutput::onRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,

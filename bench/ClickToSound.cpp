@@ -22,6 +22,7 @@
 #include <xcb/xtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -180,12 +181,24 @@ struct ClickEffect {
     double newFirstMs = -1;  // the target's first frame, or -1 if it never came
 };
 
+// Whether `frame`, heard at `t`, is the new play going on from its first frame (`target`, heard
+// at `started`): its place in the play matches the time since, within a quarter of a second.
+bool continuesNewPlay(std::int64_t frame, Clock::time_point t, std::int64_t target,
+                      Clock::time_point started) {
+    const double played = static_cast<double>(frame - target) / 44100.0;
+    const double elapsed = std::chrono::duration<double>(t - started).count();
+    return frame >= target && std::abs(played - elapsed) < 0.25;
+}
+
 // The old sound is the play going on from the frame heard at the click; the new sound starts at
-// `target` (when given). Looks at the recording from `from` on.
+// `target` (when given). Looks at the recording from `from` on. Once the new play started, a
+// frame that is where the new play has got to is the new play's, even if the old play had it
+// too: PREV to the start of the track heard at the click plays the old frames again later.
 ClickEffect effectOf(MonitorRecording& rec, Clock::time_point click, std::size_t from,
                      std::optional<std::int64_t> target) {
     ClickEffect effect;
     std::optional<std::int64_t> heardAtClick;
+    std::optional<Clock::time_point> newStarted;
     const std::size_t end = rec.frames();
     for (std::size_t i = from; i < end; ++i) {
         const auto frame = rec.discFrame(i);
@@ -195,10 +208,13 @@ ClickEffect effectOf(MonitorRecording& rec, Clock::time_point click, std::size_t
             continue;
         }
         if (!frame) continue;
-        const bool isNew = target && *frame >= *target && *frame < *target + 44100;
-        if (isNew) {
-            if (effect.newFirstMs < 0) effect.newFirstMs = msSince(click, t);
-        } else if (heardAtClick && *frame > *heardAtClick && *frame < *heardAtClick + 5 * 44100) {
+        if (!newStarted && target && *frame >= *target && *frame < *target + 44100) {
+            newStarted = t;
+            effect.newFirstMs = msSince(click, t);
+            continue;
+        }
+        if (newStarted && continuesNewPlay(*frame, t, *target, *newStarted)) continue;
+        if (heardAtClick && *frame > *heardAtClick && *frame < *heardAtClick + 5 * 44100) {
             effect.oldLastMs = msSince(click, t);
         }
     }

@@ -4,7 +4,11 @@
 // for the first drawing), so the program under test needs no instrumentation.
 //
 // Usage: first-paint [--settle MS] -- PROGRAM [ARGS...]
-// Prints: first_paint_ms=<float> peak_rss_kb=<int>
+// Prints: first_paint_ms=<float> peak_rss_kb=<int> create_ms=<float> map_ms=<float>
+//         cpu_ms=<float>
+// The steps: the window created (all before it is loading and setting up), the window mapped
+// (building and laying out the window), and the first paint; cpu_ms is the program's time on a
+// CPU, over all its threads, when it first painted.
 
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -35,6 +40,31 @@ long peakRssKb(pid_t pid) {
     return -1;
 }
 
+// The process's time on a CPU so far, summed over its threads, in ms (nanoseconds from
+// schedstat: the clock ticks of /proc/<pid>/stat are 10 ms, a third of a start).
+double cpuMs(pid_t pid) {
+    double ns = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu) ns += onCpu;
+    }
+    return ns / 1e6;
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Steps {
+    double createMs = -1;
+    double mapMs = -1;
+    double paintMs = -1;
+    double cpuMs = -1;
+};
+
 pid_t launch(char** argv) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -45,9 +75,10 @@ pid_t launch(char** argv) {
     return pid;
 }
 
-// Waits for the first damage to a mapped top-level window; returns false on timeout or when
-// the program ended first.
-bool waitFirstPaint(xcb_connection_t* c, uint8_t damageEvent, pid_t pid) {
+// Waits for the first damage to a mapped top-level window, noting when each step came; returns
+// false on timeout or when the program ended first.
+bool waitFirstPaint(xcb_connection_t* c, uint8_t damageEvent, pid_t pid, Clock::time_point start,
+                    Steps& steps) {
     std::set<xcb_window_t> mapped;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < deadline) {
@@ -64,15 +95,19 @@ bool waitFirstPaint(xcb_connection_t* c, uint8_t damageEvent, pid_t pid) {
         if (type == XCB_CREATE_NOTIFY) {
             auto* ev = reinterpret_cast<xcb_create_notify_event_t*>(e);
             if (!ev->override_redirect) {
+                if (steps.createMs < 0) steps.createMs = msSince(start);
                 xcb_damage_create(c, xcb_generate_id(c), ev->window,
                                   XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(c);
             }
         } else if (type == XCB_MAP_NOTIFY) {
+            if (mapped.empty()) steps.mapMs = msSince(start);
             mapped.insert(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
         } else if (type == damageEvent + XCB_DAMAGE_NOTIFY) {
             auto* ev = reinterpret_cast<xcb_damage_notify_event_t*>(e);
             if (mapped.count(ev->drawable) != 0) {
+                steps.paintMs = msSince(start);
+                steps.cpuMs = cpuMs(pid);
                 std::free(e);
                 return true;
             }
@@ -112,8 +147,8 @@ int main(int argc, char** argv) {
 
     const auto start = Clock::now();
     const pid_t pid = launch(argv + i + 1);
-    const bool painted = waitFirstPaint(c, damage->first_event, pid);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    Steps steps;
+    const bool painted = waitFirstPaint(c, damage->first_event, pid, start, steps);
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long rss = peakRssKb(pid);
     kill(pid, SIGTERM);
@@ -123,6 +158,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first-paint: no window was painted\n");
         return 1;
     }
-    std::printf("first_paint_ms=%.1f peak_rss_kb=%ld\n", ms, rss);
+    std::printf("first_paint_ms=%.1f peak_rss_kb=%ld create_ms=%.1f map_ms=%.1f cpu_ms=%.1f\n",
+                steps.paintMs, rss, steps.createMs, steps.mapMs, steps.cpuMs);
     return 0;
 }

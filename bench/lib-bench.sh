@@ -53,6 +53,14 @@ measure_startup() {
         FIG[rss_$who]=$(while read -r l; do field peak_rss_kb "$l"; done \
             <"$E2E_TMP/startup.$who" | median)
     done
+    FIG[start_steps]=$(for step in create_ms map_ms first_paint_ms cpu_ms; do
+        printf '%s %s  ' "${step%_ms}" "$(while read -r l; do field "$step" "$l"; done \
+            <"$E2E_TMP/startup.player" | median)"
+    done)
+    FIG[start_steps_tick]=$(for step in create_ms map_ms first_paint_ms cpu_ms; do
+        printf '%s %s  ' "${step%_ms}" "$(while read -r l; do field "$step" "$l"; done \
+            <"$E2E_TMP/startup.tick" | median)"
+    done)
 }
 
 # --- 3: CPU time while playing -------------------------------------------------------------------
@@ -422,10 +430,8 @@ click_rows() {
     done
 }
 
-print_table() {
+startup_rows() {
     local v
-    echo
-    row "figure (median)" "player" "yardstick" "ratio" "goal" "verdict"
     v=$(verdict "${FIG[paint_player]} <= 1.3 * ${FIG[paint_bare]}")
     row "first paint, ms (vs bare window)" "${FIG[paint_player]}" "${FIG[paint_bare]}" \
         "$(ratio "${FIG[paint_player]}" "${FIG[paint_bare]}")" "<= 1.3x" "$v"
@@ -439,6 +445,25 @@ print_table() {
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_bare]}")" "<= +10 MB" "$v"
     row "peak RSS, kB (vs text window)" "${FIG[rss_player]}" "${FIG[rss_text]}" \
         "$(mb_more "${FIG[rss_player]}" "${FIG[rss_text]}")" "(floor for text)" "-"
+}
+
+# Only the start-up figures, and the player's start step by step (ms after the exec, medians).
+print_startup_table() {
+    echo
+    row "figure (median)" "player" "yardstick" "ratio" "goal" "verdict"
+    startup_rows
+    echo
+    echo "start, ms after exec (window created, mapped, painted; CPU ms by the paint)"
+    echo "  player:      ${FIG[start_steps]}"
+    echo "  tick window: ${FIG[start_steps_tick]}"
+    [ ! -e "$E2E_TMP/missed" ]
+}
+
+print_table() {
+    local v
+    echo
+    row "figure (median)" "player" "yardstick" "ratio" "goal" "verdict"
+    startup_rows
     v=$(verdict "${FIG[cpu_player]} <= 0.9 * ${FIG[cpu_floor]}")
     row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay + tick window)" "${FIG[cpu_player]}" \
         "${FIG[cpu_floor]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_floor]}")" "<= 0.9x" "$v"
@@ -491,6 +516,7 @@ print_table() {
         "(no goal)" "-"
     echo
     echo "label repaint: ${FIG[repaint_paints]} of the window per iteration"
+    echo "start, ms after exec: player ${FIG[start_steps]}; tick window ${FIG[start_steps_tick]}"
     echo "GUI stall: worst step per run: ${FIG[worst_steps]}; refused commands (median): ${FIG[errors]}"
     [ ! -e "$E2E_TMP/missed" ]
 }

@@ -3,7 +3,7 @@
 # a private sound server with a null sink, and prints one table of medians, ratios and goals.
 #
 # Usage: bench/run.sh [--build DIR] [--no-build] [--quick] [--runs N] [--cpu-runs N]
-#                     [--play-seconds S]
+#                     [--play-seconds S] [--startup]
 #   --build DIR       build folder with the player and the bench tools (default: build/);
 #                     the tools are built there first (target rizur-bench)
 #   --no-build        measure what is in the build folder as it is
@@ -11,6 +11,7 @@
 #   --runs N          start-up, memory and stall repetitions (default 7)
 #   --cpu-runs N      repetitions of the playing-CPU comparison (default 2)
 #   --play-seconds S  how long each player plays in the CPU comparison (default 60)
+#   --startup         only the start-up and memory figures, with the player's start in steps
 # Exit code: 0 when every goal is met, 1 when one is missed or a measurement failed (the
 # reason is on stderr), 2 for a usage or build error.
 
@@ -22,6 +23,7 @@ PLAY_SECONDS=60
 STALL_ROUNDS=20
 CLICK_RUNS=5
 BUILD_FIRST=1
+STARTUP_ONLY=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) BUILD=$(cd "$2" && pwd); shift ;;
@@ -30,8 +32,9 @@ while [ $# -gt 0 ]; do
         --runs) RUNS=$2; shift ;;
         --cpu-runs) CPU_RUNS=$2; shift ;;
         --play-seconds) PLAY_SECONDS=$2; shift ;;
+        --startup) STARTUP_ONLY=1 ;;
         *) echo "usage: bench/run.sh [--build DIR] [--no-build] [--quick] [--runs N]" \
-                "[--cpu-runs N] [--play-seconds S]" >&2; exit 2 ;;
+                "[--cpu-runs N] [--play-seconds S] [--startup]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -69,6 +72,10 @@ echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," 
      "$RUNS runs, $CPU_RUNS x ${PLAY_SECONDS}s of playing" >&2
 
 measure_startup "$RUNS"
+if [ "$STARTUP_ONLY" = 1 ]; then
+    print_startup_table
+    exit
+fi
 measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
 measure_peers "$CPU_RUNS" "$PLAY_SECONDS"
 measure_click_to_sound "$CLICK_RUNS"

@@ -205,13 +205,14 @@ SectorRead PlaybackEngine::pieceAt(std::int64_t at) const {
 std::optional<std::vector<SectorRead>> PlaybackEngine::readPieces(std::vector<SectorRead> reads) {
     const auto started = std::chrono::steady_clock::now();
     const auto deadline = readDeadline();
+    SectorRead givenUp = reads.front();  // the answer if the read is given up
     std::vector<SectorRead> answer;
     SourceWorker::Wait wait = SourceWorker::Wait::Done;
     {
         mci::MutexUnlock unlocked(mutex_);
         wait = worker_.callBefore<std::vector<SectorRead>>(
             deadline,
-            [reads](DiscSource& source) mutable {
+            [reads = std::move(reads)](DiscSource& source) mutable {
                 for (SectorRead& read : reads) {
                     const auto begun = std::chrono::steady_clock::now();
                     read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
@@ -226,10 +227,10 @@ std::optional<std::vector<SectorRead>> PlaybackEngine::readPieces(std::vector<Se
     }
     if (wait == SourceWorker::Wait::Abandoned) return std::nullopt;
     if (wait == SourceWorker::Wait::Late) {
-        reads.resize(1);  // only a drive's reads are timed, one piece at a time
-        reads.front().done = reads.front().late = true;
-        reads.front().took = std::chrono::steady_clock::now() - started;
-        return reads;
+        // Only a drive's reads are timed, one piece at a time.
+        givenUp.done = givenUp.late = true;
+        givenUp.took = std::chrono::steady_clock::now() - started;
+        return std::vector<SectorRead>{std::move(givenUp)};
     }
     return answer;
 }
@@ -304,8 +305,7 @@ bool PlaybackEngine::crossBadStretch() {
         return true;
     }
     const bool busy = worker_.busy();  // a read given up still runs
-    if (search.settled(s.read) || busy || leadFrames() < s.failCost + kLeadMarginFrames)
-        return played;
+    if (search.settled(s.read) || busy || !soundLastsThrough(s.failCost)) return played;
     lookAt(search.nextProbe(s.read));
     return true;
 }
@@ -317,8 +317,9 @@ std::int64_t PlaybackEngine::silenceOwed() {
     const ScratchSearch& search = *s.scratch;
     if (search.settled(s.read)) return *search.goodAt();
     std::int64_t to = std::max(search.badEnd(), s.read);
+    // While a read given up still runs, no new one is waited for; the margin is kept all the same.
     const std::int64_t wait = worker_.busy() ? 0 : s.failCost;
-    if (leadFrames() < wait + kLeadMarginFrames) to = std::max(to, s.read + kPieceFrames);
+    if (!soundLastsThrough(wait)) to = std::max(to, s.read + kPieceFrames);
     if (search.goodAt()) to = std::min(to, *search.goodAt());
     return std::min(to, s.total);
 }
@@ -326,6 +327,12 @@ std::int64_t PlaybackEngine::silenceOwed() {
 // The sound read but not yet heard: in the ring, and held by the output.
 std::int64_t PlaybackEngine::leadFrames() const {
     return static_cast<std::int64_t>(ring_.size()) + (output_.running ? heldByOutput() : 0);
+}
+
+// Whether the sound read but not yet heard lasts through a wait of `frames`, with the margin
+// every wait on a drive keeps.
+bool PlaybackEngine::soundLastsThrough(std::int64_t frames) const {
+    return leadFrames() >= frames + kLeadMarginFrames;
 }
 
 // Plays silence up to `to` as far as the ring has room. Answers whether it played any.

@@ -94,6 +94,7 @@ private:
     std::int64_t silenceOwed() REQUIRES(mutex_);
     bool playSilenceTo(std::int64_t to) REQUIRES(mutex_);
     std::int64_t leadFrames() const REQUIRES(mutex_);
+    bool soundLastsThrough(std::int64_t frames) const REQUIRES(mutex_);
     void lookAt(std::int64_t at) REQUIRES(mutex_);
     static std::int64_t failCost(const SectorRead& read);
     bool finishIfHeard() REQUIRES(mutex_);

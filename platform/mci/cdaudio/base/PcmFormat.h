@@ -7,6 +7,7 @@
 namespace cdaudio {
 
 inline constexpr std::int64_t kFramesPerSector = 588;
+inline constexpr std::uint32_t kBytesPerFrame = 4;  // left then right, 16-bit little-endian
 inline constexpr int kBytesPerSector = 2352;
 inline constexpr int kSampleRate = 44100;
 

@@ -256,14 +256,6 @@ void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
         session_->failCost = failCost(read);
         return;
     }
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(read.count) * 2, 0);
-    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched) {
-        const std::uint8_t* in = read.data.data() + read.skip * 4;
-        for (std::int16_t& s : samples) {
-            s = static_cast<std::int16_t>(in[0] | in[1] << 8);
-            in += 2;
-        }
-    }
     if (read.status == ReadStatus::Ok) {
         session_->failedReads = 0;
     } else if (++session_->failedReads > kMaxFailedReads && !drive_) {
@@ -273,7 +265,11 @@ void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
         return;
     }
     // A sector that cannot be read is played as silence, so the position keeps its pace.
-    ring_.push(samples.data(), static_cast<std::size_t>(read.count));
+    const auto frames = static_cast<std::size_t>(read.count);
+    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched)
+        ring_.pushLittleEndian(read.data.data() + read.skip * kBytesPerFrame, frames);
+    else
+        ring_.pushSilence(frames);
     session_->read += read.count;
     if (read.status == ReadStatus::Ok) session_->lastGood = session_->read;
 }
@@ -338,9 +334,8 @@ bool PlaybackEngine::soundLastsThrough(std::int64_t frames) const {
 // Plays silence up to `to` as far as the ring has room. Answers whether it played any.
 bool PlaybackEngine::playSilenceTo(std::int64_t to) {
     if (session_->read >= to) return false;
-    const std::vector<std::int16_t> silence(
-        static_cast<std::size_t>(std::min(kPieceFrames, to - session_->read)) * 2, 0);
-    const auto pushed = static_cast<std::int64_t>(ring_.push(silence.data(), silence.size() / 2));
+    const auto pushed = static_cast<std::int64_t>(
+        ring_.pushSilence(static_cast<std::size_t>(std::min(kPieceFrames, to - session_->read))));
     session_->read += pushed;
     return pushed > 0;
 }

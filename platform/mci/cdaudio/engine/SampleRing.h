@@ -21,12 +21,21 @@ public:
     std::size_t capacity() const { return capacity_; }
     void clear() { head_ = size_ = 0; }
 
-    // Appends up to `frames` frames; answers how many fitted.
+    // Each appends up to `frames` frames and answers how many fitted: frames as they are,
+    // frames as the disc stores them (16-bit little-endian samples, left then right), or
+    // silence.
     std::size_t push(const std::int16_t* in, std::size_t frames);
+    std::size_t pushLittleEndian(const std::uint8_t* in, std::size_t frames);
+    std::size_t pushSilence(std::size_t frames);
     // Takes up to `frames` frames; answers how many there were.
     std::size_t pop(std::int16_t* out, std::size_t frames);
 
 private:
+    // Appends up to `frames` frames, each run of free space filled by `fill(to, from, count)`
+    // with frames `from` to `from + count` of what is pushed.
+    template <class Fill>
+    std::size_t pushRuns(std::size_t frames, Fill fill);
+
     std::unique_ptr<std::int16_t[]> samples_;
     std::size_t capacity_;
     std::size_t head_ = 0;  // first frame to pop

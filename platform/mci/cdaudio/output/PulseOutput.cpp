@@ -24,7 +24,6 @@
 namespace cdaudio {
 namespace {
 
-constexpr std::uint32_t kBytesPerFrame = 4;
 // Four seconds in the server, asked for two seconds at a time: the server wakes the player
 // every two seconds. Every stop, pause or jump drops what it holds, so its length is never
 // heard; the position subtracts what it holds.

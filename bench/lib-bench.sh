@@ -205,14 +205,44 @@ measure_playing_cpu() {
 # it can. A missing player is left out.
 PEERS=("mpv|mpv --no-config --no-video --no-terminal --audio-device=pulse/nul"
        "audacious|audacious --headless --play"
-       "cvlc|cvlc --no-video --quiet --aout=pulse")
+       "cvlc|cvlc --no-video --quiet --aout=pulse --play-and-exit")
+
+# cvlc refuses to run as root. Run as root, the bench runs it as the user nobody instead, with
+# a folder of its own holding its home and the sheet and WAVE (hard links, as they are large),
+# and a socket of the sound server's that takes clients without the owner's cookie.
+unprivileged_peer_setup() {
+    local dir="$E2E_TMP/nobody"
+    [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null || return 1
+    [ -d "$dir" ] && return 0
+    mkdir -p "$dir/home"
+    ln -f "$E2E_TMP/long.wav" "$dir/long.wav"
+    cp "$E2E_TMP/peer.cue" "$dir/peer.cue"
+    chown nobody "$dir/home"
+    chmod o+x "$E2E_TMP"
+    chmod o+r "$dir/long.wav" "$dir/peer.cue"
+    pactl load-module module-native-protocol-unix auth-anonymous=1 \
+        socket="$dir/sound" >/dev/null || return 1
+}
+
+# unprivileged COMMAND...: runs COMMAND as nobody on the sheet in its folder (see above). It
+# takes the place of the shell it runs in, so that a background job's pid is the player's.
+unprivileged() {
+    local dir="$E2E_TMP/nobody"
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i PATH="$PATH" HOME="$dir/home" PULSE_SERVER="unix:$dir/sound" PULSE_SINK=nul \
+        "$@" "$dir/peer.cue"
+}
 
 # peer_alone_once NAME SECONDS COMMAND...: like the player, measured alone from 2 s after its
 # start; prints nothing when it is not playing into the sink by then.
 peer_alone_once() {
     local name=$1 seconds=$2 pid figures
     shift 2
-    PULSE_SINK=nul "$@" "$E2E_TMP/peer.cue" >>"$E2E_TMP/peer.$name.log" 2>&1 &
+    if [ "$name" = cvlc ] && [ "$(id -u)" -eq 0 ]; then
+        unprivileged "$@" >>"$E2E_TMP/peer.$name.log" 2>&1 &
+    else
+        PULSE_SINK=nul "$@" "$E2E_TMP/peer.cue" >>"$E2E_TMP/peer.$name.log" 2>&1 &
+    fi
     pid=$!
     E2E_PIDS+=("$pid")
     sleep 2
@@ -234,6 +264,10 @@ measure_peers() {
         name=${peer%%|*}
         command=${peer#*|}
         command -v "${command%% *}" >/dev/null || { echo "peer $name: not installed" >&2; continue; }
+        if [ "$name" = cvlc ] && [ "$(id -u)" -eq 0 ] && ! unprivileged_peer_setup; then
+            echo "peer $name: refuses to run as root, and cannot be run as nobody" >&2
+            continue
+        fi
         echo "peer $name: $runs runs of 2 + ${seconds}s, alone" >&2
         : >"$E2E_TMP/cpu.peer.$name"
         for i in $(seq "$runs"); do

@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace titles {
 namespace {
@@ -11,6 +11,8 @@ namespace {
 // answers well below this.
 constexpr qsizetype kMostReleases = 100;
 constexpr qsizetype kMostTracks = 99;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string text(const QJsonObject& object, const char* key) {
     return object.value(QLatin1String(key)).toString().toStdString();
@@ -69,15 +71,26 @@ std::string albumTitle(const QJsonObject& release, const QJsonObject& medium) {
 
 }  // namespace
 
+// Checked character by character: both forms are fixed, and a pattern would bring in a
+// compiler for a few hundred kB, and let an end of line pass at the end.
 bool isReleaseId(const std::string& id) {
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
-    return form.match(QString::fromStdString(id)).hasMatch();
+    // 8-4-4-4-12 lower-case hexadecimal digits.
+    if (id.size() != 36) return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !isDigit(c) && !(c >= 'a' && c <= 'f')) return false;
+    }
+    return true;
 }
 
 bool isDiscId(const std::string& id) {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9._]{27}-$"));
-    return form.match(QString::fromStdString(id)).hasMatch();
+    // 27 characters of the ID's alphabet, then the one '-' that pads it.
+    return id.size() == 28 && id.back() == '-' &&
+           std::all_of(id.begin(), id.end() - 1, [](char c) {
+               return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                      c == '.' || c == '_';
+           });
 }
 
 std::string joinCredit(const QJsonArray& credit) {

@@ -140,9 +140,25 @@ TEST(ReleaseAnswer, ReleaseIdOfAnotherFormIsDropped) {
     const auto titles = titlesFromAnswer(answer, kDisc, 2);
     ASSERT_TRUE(titles);
     EXPECT_EQ(titles->releaseId, "");
-    EXPECT_FALSE(isReleaseId("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"));
+}
+
+// Both IDs name files and go into addresses: only their exact forms pass.
+TEST(ReleaseAnswer, IdsOfTheirExactFormOnly) {
+    const std::string release = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    EXPECT_TRUE(isReleaseId(release));
+    for (const std::string& other :
+         {std::string("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"), release + "\n", release + "0",
+          release.substr(1), std::string("0a1b2c3d4e5f-4a6b-8c7d-9e0f1a2b3c4d-"),
+          std::string("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4g"), std::string()})
+        EXPECT_FALSE(isReleaseId(other)) << other;
     EXPECT_TRUE(isDiscId(kDisc));
-    EXPECT_FALSE(isDiscId("../49HHV7Eb8UKF3aQiNmu1GR8vK-"));
+    EXPECT_TRUE(isDiscId("AZaz09._AZaz09._AZaz09._abc-"));
+    for (const std::string& other :
+         {std::string("../49HHV7Eb8UKF3aQiNmu1GR8vK-"), std::string(kDisc) + "\n",
+          std::string("49HHV7Eb8UKF3aQiNmu1GR8vKTY\n"), std::string("49HHV7Eb8UKF3aQiNmu1GR8vKTYZ"),
+          std::string("49HHV7Eb8UKF3aQiNmu1GR8vKT-"), std::string("49HHV7Eb8UKF3aQiNmu1GR8v/TY-"),
+          std::string()})
+        EXPECT_FALSE(isDiscId(other)) << other;
 }
 
 }  // namespace

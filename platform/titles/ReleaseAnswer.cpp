@@ -12,7 +12,9 @@ namespace {
 constexpr qsizetype kMostReleases = 100;
 constexpr qsizetype kMostTracks = 99;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string text(const QJsonObject& object, const char* key) {
     return object.value(QLatin1String(key)).toString().toStdString();
@@ -86,10 +88,9 @@ bool isReleaseId(const std::string& id) {
 
 bool isDiscId(const std::string& id) {
     // 27 characters of the ID's alphabet, then the one '-' that pads it.
-    return id.size() == 28 && id.back() == '-' &&
-           std::all_of(id.begin(), id.end() - 1, [](char c) {
-               return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                      c == '.' || c == '_';
+    return id.size() == 28 && id.back() == '-' && std::all_of(id.begin(), id.end() - 1, [](char c) {
+               return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+                      c == '_';
            });
 }
 

@@ -39,9 +39,12 @@ std::vector<std::uint8_t> discBytes(const std::vector<std::int16_t>& samples) {
 std::size_t push(SampleRing& ring, Way way, const std::vector<std::int16_t>& samples) {
     const std::size_t frames = samples.size() / 2;
     switch (way) {
-        case Way::Samples: return ring.push(samples.data(), frames);
-        case Way::DiscBytes: return ring.pushLittleEndian(discBytes(samples).data(), frames);
-        case Way::Silence: return ring.pushSilence(frames);
+        case Way::Samples:
+            return ring.push(samples.data(), frames);
+        case Way::DiscBytes:
+            return ring.pushLittleEndian(discBytes(samples).data(), frames);
+        case Way::Silence:
+            return ring.pushSilence(frames);
     }
     return 0;
 }

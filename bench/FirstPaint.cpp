@@ -4,11 +4,11 @@
 // for the first drawing), so the program under test needs no instrumentation.
 //
 // Usage: first-paint [--settle MS] -- PROGRAM [ARGS...]
-// Prints: first_paint_ms=<float> peak_rss_kb=<int> create_ms=<float> map_ms=<float>
-//         cpu_ms=<float>
-// The steps: the window created (all before it is loading and setting up), the window mapped
-// (building and laying out the window), and the first paint; cpu_ms is the program's time on a
-// CPU, over all its threads, when it first painted.
+// Prints: first_paint_ms=<float> peak_rss_kb=<int> connect_ms=<float> create_ms=<float>
+//         map_ms=<float> cpu_ms=<float>
+// The steps: the program's first window of any kind (the toolkit makes one of its own as soon
+// as it is connected to the display), the painted window created, mapped, and first painted;
+// cpu_ms is the program's time on a CPU, over all its threads, when it first painted.
 
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -59,6 +60,7 @@ double msSince(Clock::time_point start) {
 }
 
 struct Steps {
+    double connectMs = -1;
     double createMs = -1;
     double mapMs = -1;
     double paintMs = -1;
@@ -80,6 +82,7 @@ pid_t launch(char** argv) {
 bool waitFirstPaint(xcb_connection_t* c, uint8_t damageEvent, pid_t pid, Clock::time_point start,
                     Steps& steps) {
     std::set<xcb_window_t> mapped;
+    std::map<xcb_window_t, double> createdMs;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < deadline) {
         xcb_generic_event_t* e = xcb_poll_for_event(c);
@@ -95,7 +98,8 @@ bool waitFirstPaint(xcb_connection_t* c, uint8_t damageEvent, pid_t pid, Clock::
         if (type == XCB_CREATE_NOTIFY) {
             auto* ev = reinterpret_cast<xcb_create_notify_event_t*>(e);
             if (!ev->override_redirect) {
-                if (steps.createMs < 0) steps.createMs = msSince(start);
+                if (steps.connectMs < 0) steps.connectMs = msSince(start);
+                createdMs[ev->window] = msSince(start);
                 xcb_damage_create(c, xcb_generate_id(c), ev->window,
                                   XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(c);
@@ -107,6 +111,7 @@ bool waitFirstPaint(xcb_connection_t* c, uint8_t damageEvent, pid_t pid, Clock::
             auto* ev = reinterpret_cast<xcb_damage_notify_event_t*>(e);
             if (mapped.count(ev->drawable) != 0) {
                 steps.paintMs = msSince(start);
+                steps.createMs = createdMs.count(ev->drawable) ? createdMs[ev->drawable] : -1;
                 steps.cpuMs = cpuMs(pid);
                 std::free(e);
                 return true;
@@ -158,7 +163,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first-paint: no window was painted\n");
         return 1;
     }
-    std::printf("first_paint_ms=%.1f peak_rss_kb=%ld create_ms=%.1f map_ms=%.1f cpu_ms=%.1f\n",
-                steps.paintMs, rss, steps.createMs, steps.mapMs, steps.cpuMs);
+    std::printf(
+        "first_paint_ms=%.1f peak_rss_kb=%ld connect_ms=%.1f create_ms=%.1f map_ms=%.1f "
+        "cpu_ms=%.1f\n",
+        steps.paintMs, rss, steps.connectMs, steps.createMs, steps.mapMs, steps.cpuMs);
     return 0;
 }

@@ -53,11 +53,11 @@ measure_startup() {
         FIG[rss_$who]=$(while read -r l; do field peak_rss_kb "$l"; done \
             <"$E2E_TMP/startup.$who" | median)
     done
-    FIG[start_steps]=$(for step in create_ms map_ms first_paint_ms cpu_ms; do
+    FIG[start_steps]=$(for step in connect_ms create_ms map_ms first_paint_ms cpu_ms; do
         printf '%s %s  ' "${step%_ms}" "$(while read -r l; do field "$step" "$l"; done \
             <"$E2E_TMP/startup.player" | median)"
     done)
-    FIG[start_steps_tick]=$(for step in create_ms map_ms first_paint_ms cpu_ms; do
+    FIG[start_steps_tick]=$(for step in connect_ms create_ms map_ms first_paint_ms cpu_ms; do
         printf '%s %s  ' "${step%_ms}" "$(while read -r l; do field "$step" "$l"; done \
             <"$E2E_TMP/startup.tick" | median)"
     done)
@@ -487,7 +487,8 @@ print_startup_table() {
     row "figure (median)" "player" "yardstick" "ratio" "goal" "verdict"
     startup_rows
     echo
-    echo "start, ms after exec (window created, mapped, painted; CPU ms by the paint)"
+    echo "start, ms after exec (toolkit connected, window created, mapped, painted; CPU ms by"
+    echo "the paint)"
     echo "  player:      ${FIG[start_steps]}"
     echo "  tick window: ${FIG[start_steps_tick]}"
     [ ! -e "$E2E_TMP/missed" ]

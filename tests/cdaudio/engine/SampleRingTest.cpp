@@ -1,6 +1,6 @@
-// The ring between the reader and the output: whatever way frames go in (as they are, as the
-// disc stores them, or as silence), they come out in order and unchanged across its wrap, and
-// a push never overwrites frames not yet taken.
+// The ring between the reader and the output: whichever way frames go in (as the disc stores
+// them, or as silence), they come out in order and unchanged across its wrap, and a push never
+// overwrites frames not yet taken.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace cdaudio::test {
 namespace {
 
-enum class Way { Samples, DiscBytes, Silence };
+enum class Way { DiscBytes, Silence };
 
 // Frame i holds the samples (i, -i - 1): left and right differ, and the negative ones have
 // their high byte set, so a swapped byte order or channel shows.
@@ -39,8 +39,6 @@ std::vector<std::uint8_t> discBytes(const std::vector<std::int16_t>& samples) {
 std::size_t push(SampleRing& ring, Way way, const std::vector<std::int16_t>& samples) {
     const std::size_t frames = samples.size() / 2;
     switch (way) {
-        case Way::Samples:
-            return ring.push(samples.data(), frames);
         case Way::DiscBytes:
             return ring.pushLittleEndian(discBytes(samples).data(), frames);
         case Way::Silence:
@@ -50,13 +48,13 @@ std::size_t push(SampleRing& ring, Way way, const std::vector<std::int16_t>& sam
 }
 
 TEST(SampleRing, FramesComeOutAsTheyWentInAcrossTheWrap) {
-    for (const Way way : {Way::Samples, Way::DiscBytes, Way::Silence}) {
+    for (const Way way : {Way::DiscBytes, Way::Silence}) {
         SCOPED_TRACE(static_cast<int>(way));
         SampleRing ring(10);
         // 7 in, 7 out, then 8 in: the second push wraps the end of the storage and covers
         // frames of the first.
         std::vector<std::int16_t> out(2 * 8);
-        ASSERT_EQ(push(ring, Way::Samples, framesFrom(100, 7)), 7u);
+        ASSERT_EQ(push(ring, Way::DiscBytes, framesFrom(100, 7)), 7u);
         ASSERT_EQ(ring.pop(out.data(), 7), 7u);
         const std::vector<std::int16_t> wrapped = framesFrom(7, 8);
         ASSERT_EQ(push(ring, way, wrapped), 8u);
@@ -67,10 +65,10 @@ TEST(SampleRing, FramesComeOutAsTheyWentInAcrossTheWrap) {
 }
 
 TEST(SampleRing, APushTakesOnlyWhatFits) {
-    for (const Way way : {Way::Samples, Way::DiscBytes, Way::Silence}) {
+    for (const Way way : {Way::DiscBytes, Way::Silence}) {
         SCOPED_TRACE(static_cast<int>(way));
         SampleRing ring(10);
-        ASSERT_EQ(push(ring, Way::Samples, framesFrom(0, 6)), 6u);
+        ASSERT_EQ(push(ring, Way::DiscBytes, framesFrom(0, 6)), 6u);
         EXPECT_EQ(push(ring, way, framesFrom(6, 6)), 4u);
         EXPECT_EQ(ring.space(), 0u);
         std::vector<std::int16_t> out(2 * 10);

@@ -22,12 +22,6 @@ std::size_t SampleRing::pushRuns(std::size_t frames, Fill fill) {
     return frames;
 }
 
-std::size_t SampleRing::push(const std::int16_t* in, std::size_t frames) {
-    return pushRuns(frames, [in](std::int16_t* to, std::size_t from, std::size_t count) {
-        std::memcpy(to, in + from * 2, count * kBytesPerFrame);
-    });
-}
-
 // The disc's byte order is the machine's on nearly every machine that runs this: then the
 // bytes are copied as they are.
 std::size_t SampleRing::pushLittleEndian(const std::uint8_t* in, std::size_t frames) {

@@ -21,10 +21,8 @@ public:
     std::size_t capacity() const { return capacity_; }
     void clear() { head_ = size_ = 0; }
 
-    // Each appends up to `frames` frames and answers how many fitted: frames as they are,
-    // frames as the disc stores them (16-bit little-endian samples, left then right), or
-    // silence.
-    std::size_t push(const std::int16_t* in, std::size_t frames);
+    // Each appends up to `frames` frames and answers how many fitted: frames as the disc
+    // stores them (16-bit little-endian samples, left then right), or silence.
     std::size_t pushLittleEndian(const std::uint8_t* in, std::size_t frames);
     std::size_t pushSilence(std::size_t frames);
     // Takes up to `frames` frames; answers how many there were.

@@ -48,19 +48,25 @@ measure_startup() {
         startup_once player "$BUILD/rizur-player" "$DEMO"
     done
     for who in bare text tick player; do
-        FIG[paint_$who]=$(while read -r l; do field first_paint_ms "$l"; done \
-            <"$E2E_TMP/startup.$who" | median)
-        FIG[rss_$who]=$(while read -r l; do field peak_rss_kb "$l"; done \
-            <"$E2E_TMP/startup.$who" | median)
+        FIG[paint_$who]=$(startup_median "$who" first_paint_ms)
+        FIG[rss_$who]=$(startup_median "$who" peak_rss_kb)
     done
-    FIG[start_steps]=$(for step in connect_ms create_ms map_ms first_paint_ms cpu_ms; do
-        printf '%s %s  ' "${step%_ms}" "$(while read -r l; do field "$step" "$l"; done \
-            <"$E2E_TMP/startup.player" | median)"
-    done)
-    FIG[start_steps_tick]=$(for step in connect_ms create_ms map_ms first_paint_ms cpu_ms; do
-        printf '%s %s  ' "${step%_ms}" "$(while read -r l; do field "$step" "$l"; done \
-            <"$E2E_TMP/startup.tick" | median)"
-    done)
+    FIG[start_steps]=$(start_steps player)
+    FIG[start_steps_tick]=$(start_steps tick)
+}
+
+# startup_median WHO FIELD: the median of FIELD over WHO's start-up runs.
+startup_median() {
+    local l
+    while read -r l; do field "$2" "$l"; done <"$E2E_TMP/startup.$1" | median
+}
+
+# start_steps WHO: WHO's start, step by step: "connect MS  create MS  ...  cpu MS".
+start_steps() {
+    local step
+    for step in connect_ms create_ms map_ms first_paint_ms cpu_ms; do
+        printf '%s %s  ' "${step%_ms}" "$(startup_median "$1" "$step")"
+    done
 }
 
 # --- 3: CPU time while playing -------------------------------------------------------------------
@@ -212,7 +218,7 @@ PEERS=("mpv|mpv --no-config --no-video --no-terminal --audio-device=pulse/nul"
 # and a socket of the sound server's that takes clients without the owner's cookie.
 unprivileged_peer_setup() {
     local dir="$E2E_TMP/nobody"
-    [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null || return 1
+    command -v setpriv >/dev/null || return 1
     [ -d "$dir" ] && return 0
     mkdir -p "$dir/home"
     ln -f "$E2E_TMP/long.wav" "$dir/long.wav"
@@ -233,12 +239,15 @@ unprivileged() {
         "$@" "$dir/peer.cue"
 }
 
+# runs_as_nobody NAME: whether the peer NAME is run as nobody (see above).
+runs_as_nobody() { [ "$1" = cvlc ] && [ "$(id -u)" -eq 0 ]; }
+
 # peer_alone_once NAME SECONDS COMMAND...: like the player, measured alone from 2 s after its
 # start; prints nothing when it is not playing into the sink by then.
 peer_alone_once() {
     local name=$1 seconds=$2 pid figures
     shift 2
-    if [ "$name" = cvlc ] && [ "$(id -u)" -eq 0 ]; then
+    if runs_as_nobody "$name"; then
         unprivileged "$@" >>"$E2E_TMP/peer.$name.log" 2>&1 &
     else
         PULSE_SINK=nul "$@" "$E2E_TMP/peer.cue" >>"$E2E_TMP/peer.$name.log" 2>&1 &
@@ -264,7 +273,7 @@ measure_peers() {
         name=${peer%%|*}
         command=${peer#*|}
         command -v "${command%% *}" >/dev/null || { echo "peer $name: not installed" >&2; continue; }
-        if [ "$name" = cvlc ] && [ "$(id -u)" -eq 0 ] && ! unprivileged_peer_setup; then
+        if runs_as_nobody "$name" && ! unprivileged_peer_setup; then
             echo "peer $name: refuses to run as root, and cannot be run as nobody" >&2
             continue
         fi

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -39,6 +40,7 @@ const Row kRows[] = {
 struct Listener {
     std::atomic<int> calls{0};
     std::atomic<std::int64_t> frames{0};
+    std::atomic<std::int64_t> largestAsk{0};
     std::atomic<bool> otherThread{true};
     std::thread::id caller = std::this_thread::get_id();
 
@@ -48,6 +50,7 @@ struct Listener {
             for (std::size_t i = 0; i < count * 2; ++i) samples[i] = (i / 2) % 64 < 32 ? 100 : -100;
             calls.fetch_add(1);
             frames.fetch_add(static_cast<std::int64_t>(count));
+            largestAsk = std::max(largestAsk.load(), static_cast<std::int64_t>(count));
             return Rendered{count, false, false};
         };
     }
@@ -73,13 +76,14 @@ TEST_P(OutputContract, RendersOnItsOwnThreadUntilStopped) {
     ASSERT_TRUE(waitUntil([&] { return listener.frames >= kSampleRate / 4; }, 5s));
     EXPECT_TRUE(listener.otherThread);
 
-    // What was handed over and not heard yet: no more than was handed over, and no less than
-    // that minus what could have played since the start (with a tenth of a second of slack
-    // for the server's own start).
+    // What was handed over and not heard yet: no more than was handed over (a backend may
+    // count a request as held while it is being filled, so the one in flight counts too), and
+    // no less than that minus what could have played since the start (with a tenth of a
+    // second of slack for the server's own start).
     const std::int64_t handed = listener.frames;
     const std::int64_t pending = output->latencyFrames();
     const auto elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-    EXPECT_LE(pending, listener.frames.load());
+    EXPECT_LE(pending, listener.frames.load() + listener.largestAsk.load());
     EXPECT_GE(pending, handed - static_cast<std::int64_t>((elapsed + 0.1) * kSampleRate));
 
     output->stop();

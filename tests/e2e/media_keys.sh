@@ -49,7 +49,14 @@ no_change XF86AudioPause  # the panel's Pause does not resume
 key XF86AudioPlay Playing 1
 no_change XF86AudioPlay  # nor does its Play start again
 key XF86AudioNext Playing 2
-key XF86AudioPrev Playing 1  # within the track's first second: back a track, as PREV does
+# Previous goes back a track only within a track's first second. A playing disc could pass
+# that second before the key arrives on a loaded machine, so the disc is paused past it, and
+# Previous, which only moves a disc that is not playing, leaves it stopped at each start.
+sleep 2.5
+key XF86AudioPause Paused 2
+key XF86AudioPrev Stopped 2  # past the first second: to the start of the track
+key XF86AudioPrev Stopped 1  # at the track's start: back a track
+key XF86AudioPlay Playing 1
 no_change shift+XF86AudioStop ctrl+XF86AudioNext alt+XF86AudioPause XF86AudioMute \
     XF86AudioRecord p s n
 window_exists "$FAILURE_BOX" && fail "a message box came up"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the player and the tests need, when missing,
-# then configures and builds the given preset (default: "default").
+# then configures and builds the given preset (default: "default"), or with --packages-only
+# stops after the packages.
 set -euo pipefail
 
 packages=(
@@ -33,5 +34,6 @@ if ((${#missing[@]})); then
 fi
 
 preset=${1:-default}
+[ "$preset" = --packages-only ] && exit 0
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"

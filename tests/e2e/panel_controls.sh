@@ -78,6 +78,8 @@ cat >"$ALSA_CONFIG_PATH" <<'CONF'
 pcm.!default { type null }
 CONF
 start_player "$DISC/demo.cue"
+# On the bus before it is asked to play, as a play sent before would reach no player.
+wait_for "status on ALSA at start" Stopped 3 "${CTL[@]}" status
 "${CTL[@]}" play
 wait_for "status on ALSA after play" Playing 3 "${CTL[@]}" status
 "${CTL[@]}" volume 0.3 || true

@@ -19,8 +19,8 @@
 #include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/ui/SessionEndSignals.h"
-#include "platform/ui/TApplication.h"
+#include "platform/ui/application/TApplication.h"
+#include "platform/ui/process/SessionEndSignals.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"
 

@@ -36,7 +36,7 @@
 
 #include "app/Registration.h"
 #include "platform/media/TMediaPlayer.h"
-#include "platform/ui/TApplication.h"
+#include "platform/ui/application/TApplication.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"
 

@@ -2,11 +2,11 @@
 // The player window: its components, bound by name from the stored layout, and its handlers.
 
 #include "platform/media/TMediaPlayer.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TForm.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TTimer.h"
+#include "platform/ui/controls/TButton.h"
+#include "platform/ui/controls/TImage.h"
+#include "platform/ui/controls/TLabel.h"
+#include "platform/ui/controls/TTimer.h"
+#include "platform/ui/form/TForm.h"
 #include "platform/web/TGoToWeb.h"
 
 class TForm1 : public TForm {

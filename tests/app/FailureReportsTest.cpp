@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/ui/FailureReports.h"
 #include "platform/ui/base/Exceptions.h"
+#include "platform/ui/failure/FailureReports.h"
 #include "tests/support/TableRows.h"
 
 namespace {

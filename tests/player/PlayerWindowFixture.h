@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/mci/MciPosition.h"
-#include "platform/ui/FailureReports.h"
 #include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/builder/FormLoader.h"
+#include "platform/ui/failure/FailureReports.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"
 #include "tests/media/RecordingMci.h"

@@ -51,7 +51,7 @@ ROWS = [
     (f"{C}/source/image/newformat/X.cpp", "cdio/cdio.h", True),
     # the desktop's panel: the command interface, never the driver or the window
     ("platform/desktop/X.cpp", f"{C}/disc/DiscToc.h", True),
-    ("platform/desktop/X.cpp", "platform/ui/TForm.h", True),
+    ("platform/desktop/X.cpp", "platform/ui/form/TForm.h", True),
     ("platform/desktop/X.cpp", "platform/mci/Mci.h", False),
     # the rules kept from before: the command interface and the driver link no Qt
     (f"{C}/engine/X.cpp", "QThread", True),

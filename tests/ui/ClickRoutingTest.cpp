@@ -6,8 +6,8 @@
 #include <QWindow>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
+#include "platform/ui/controls/TImage.h"
+#include "platform/ui/controls/TLabel.h"
 
 using namespace uitest;
 

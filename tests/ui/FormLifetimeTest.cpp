@@ -4,11 +4,11 @@
 #include <QWidget>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
 #include "platform/ui/builder/ClassRegistry.h"
 #include "platform/ui/builder/FormLoader.h"
+#include "platform/ui/controls/TButton.h"
+#include "platform/ui/controls/TImage.h"
+#include "platform/ui/controls/TLabel.h"
 
 using namespace uitest;
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TButton.h"
+#include "platform/ui/controls/TButton.h"
 
 using namespace uitest;
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TLabel.h"
+#include "platform/ui/controls/TLabel.h"
 
 using namespace uitest;
 

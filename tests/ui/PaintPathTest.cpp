@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TGraphicControl.h"
-#include "platform/ui/TLabel.h"
+#include "platform/ui/controls/TGraphicControl.h"
+#include "platform/ui/controls/TLabel.h"
 
 using namespace uitest;
 

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "UiTestSupport.h"
-#include "platform/ui/PlainGlyphs.h"
-#include "platform/ui/TLabel.h"
+#include "platform/ui/controls/TLabel.h"
+#include "platform/ui/paint/PlainGlyphs.h"
 
 using namespace uitest;
 

@@ -5,10 +5,10 @@
 #include <QWidget>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TTimer.h"
+#include "platform/ui/controls/TButton.h"
+#include "platform/ui/controls/TImage.h"
+#include "platform/ui/controls/TLabel.h"
+#include "platform/ui/controls/TTimer.h"
 
 using namespace uitest;
 

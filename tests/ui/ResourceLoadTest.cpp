@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
 #include "platform/ui/builder/FormLoader.h"
+#include "platform/ui/controls/TImage.h"
+#include "platform/ui/controls/TLabel.h"
 
 using namespace uitest;
 

@@ -5,11 +5,11 @@
 #include <QWidget>
 
 #include "UiTestSupport.h"
-#include "platform/ui/FaceSubstitutes.h"
-#include "platform/ui/FormScaler.h"
-#include "platform/ui/TButton.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
+#include "platform/ui/controls/TButton.h"
+#include "platform/ui/controls/TImage.h"
+#include "platform/ui/controls/TLabel.h"
+#include "platform/ui/form/FormScaler.h"
+#include "platform/ui/paint/FaceSubstitutes.h"
 
 using namespace uitest;
 

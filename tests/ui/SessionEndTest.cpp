@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <csignal>
 
-#include "platform/ui/MessageBoxes.h"
-#include "platform/ui/SessionEndSignals.h"
+#include "platform/ui/failure/MessageBoxes.h"
+#include "platform/ui/process/SessionEndSignals.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "UiTestSupport.h"
-#include "platform/ui/TTimer.h"
-#include "platform/ui/TimerAllocator.h"
 #include "platform/ui/base/HandlerDispatch.h"
+#include "platform/ui/controls/TTimer.h"
+#include "platform/ui/controls/TimerAllocator.h"
 
 using namespace uitest;
 

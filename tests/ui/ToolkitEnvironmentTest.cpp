@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/ToolkitEnvironment.h"
+#include "platform/ui/process/ToolkitEnvironment.h"
 #include "tests/support/TableRows.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/TForm.h"
+#include "platform/ui/form/TForm.h"
 #include "player/TForm1.h"
 #include "tests/media/RecordingMci.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/ui/TControl.h"
 #include "platform/ui/builder/ClassBinder.h"
+#include "platform/ui/controls/TControl.h"
 
 namespace builder {
 

@@ -1,8 +1,8 @@
 #include "platform/ui/builder/FormBuilder.h"
 
-#include "platform/ui/TControl.h"
-#include "platform/ui/TForm.h"
 #include "platform/ui/builder/ClassRegistry.h"
+#include "platform/ui/controls/TControl.h"
+#include "platform/ui/form/TForm.h"
 
 namespace builder {
 

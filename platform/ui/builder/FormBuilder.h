@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/base/FormBindings.h"
 #include "platform/ui/builder/ClassInfo.h"
-#include "platform/ui/builder/FormBindings.h"
 
 class TForm;
 

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <string_view>
 
-#include "platform/ui/TForm.h"
 #include "platform/ui/builder/ClassRegistry.h"
 #include "platform/ui/builder/FormBuilder.h"
+#include "platform/ui/form/TForm.h"
 #include "platform/ui/layout/LayoutParser.h"
 
 void loadForm(TForm& form, const QString& layoutFile, const QString& pictureFolder,

@@ -2,12 +2,12 @@
 
 #include <QFile>
 
-#include "platform/ui/TButton.h"
-#include "platform/ui/TForm.h"
-#include "platform/ui/TImage.h"
-#include "platform/ui/TLabel.h"
-#include "platform/ui/TTimer.h"
 #include "platform/ui/builder/ClassRegistry.h"
+#include "platform/ui/controls/TButton.h"
+#include "platform/ui/controls/TImage.h"
+#include "platform/ui/controls/TLabel.h"
+#include "platform/ui/controls/TTimer.h"
+#include "platform/ui/form/TForm.h"
 #include "platform/ui/picture/TPicture.h"
 
 namespace builder {

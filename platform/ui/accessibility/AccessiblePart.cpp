@@ -1,0 +1,38 @@
+#include "platform/ui/accessibility/AccessiblePart.h"
+
+#include "platform/ui/controls/TLabel.h"
+
+std::string AccessiblePart::name() const {
+    if (kind == Kind::Button) return caption ? caption->shownText() : std::string();
+    if (!title) return {};
+    std::string name = title->shownText();
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    return name;
+}
+
+std::string AccessiblePart::text() const {
+    return kind == Kind::Label && value ? value->shownText() : std::string();
+}
+
+QRect AccessiblePart::bounds() const {
+    QRect area;
+    const auto add = [&area](const TControl* control) {
+        if (control && control->Visible()) area = area.united(control->BoundsRect());
+    };
+    if (kind == Kind::Button) {
+        add(picture);
+        add(caption);
+    } else {
+        add(value);
+    }
+    return area;
+}
+
+bool AccessiblePart::visible() const {
+    return !bounds().isEmpty();
+}
+
+bool AccessiblePart::enabled() const {
+    const TControl* shown = kind == Kind::Button ? picture : value;
+    return shown && shown->Enabled();
+}

@@ -1,0 +1,10 @@
+#include "platform/ui/controls/TGraphicControl.h"
+
+#include "platform/ui/form/TForm.h"
+
+// Both the area given up and the area now covered need painting, so no trace of the old
+// rectangle's content stays behind.
+void TGraphicControl::BoundsChanged(const QRect& oldBounds) {
+    if (!Parent()) return;
+    Parent()->InvalidateRect(oldBounds.united(BoundsRect()));
+}

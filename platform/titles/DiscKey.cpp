@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "platform/titles/ReleaseAnswer.h"
 

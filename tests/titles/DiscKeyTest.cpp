@@ -1,4 +1,4 @@
-// The driver's lookup text read into keys, and the lookup's address built from a key: the
+// The device's lookup text read into keys, and the lookup's address built from a key: the
 // table goes along, and nothing but an ID and a table of their exact forms reaches the address.
 
 #include <gtest/gtest.h>

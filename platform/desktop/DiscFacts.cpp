@@ -84,6 +84,7 @@ DiscFacts readDiscFacts(mci::DeviceId device) {
     facts.title = info(device, mci::InfoItem::Title, std::nullopt);
     facts.performer = info(device, mci::InfoItem::Performer, std::nullopt);
     facts.discId = info(device, mci::InfoItem::DiscId, std::nullopt);
+    facts.discLookup = info(device, mci::InfoItem::DiscLookup, std::nullopt);
     facts.serial = status(device, mci::StatusItem::DiscSerial).value_or(0);
     for (std::uint32_t t = 1; t <= *count; ++t) {
         TrackFacts track;

@@ -21,8 +21,10 @@ struct TrackFacts {
 struct DiscFacts {
     std::string title;
     std::string performer;
-    std::string discId;              // the disc database's ID of the disc; empty when it has none
-    std::string artUrl;              // a file:// URL of the stored front cover, when there is one
+    std::string discId;  // the disc database's ID of the disc; empty when it has none
+    std::string
+        discLookup;      // the IDs to look the disc up by, with their tables (InfoItem::DiscLookup)
+    std::string artUrl;  // a file:// URL of the stored front cover, when there is one
     std::vector<TrackFacts> tracks;  // tracks[0] is track 1
     std::uint32_t serial = 0;        // the device's disc serial when these were read
 

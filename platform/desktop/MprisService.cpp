@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/MprisAdaptors.h"
+#include "platform/titles/DiscKey.h"
 
 namespace desktop {
 namespace {
@@ -104,8 +105,11 @@ void MprisService::readFacts() {
 void MprisService::lookUpTitles() {
     const DiscFacts& facts = now_.facts();
     const std::string discId = facts.discId;
+    // A device that gives no tables is looked up by its ID alone.
+    std::vector<titles::DiscKey> keys = titles::discKeysFromText(facts.discLookup);
+    if (keys.empty()) keys = titles::discKeysFromText(discId);
     titles_.lookUp(
-        discId, static_cast<int>(facts.tracks.size()),
+        std::move(keys), static_cast<int>(facts.tracks.size()),
         [this, discId](const titles::DiscTitles& found) { now_.storeFoundTitles(discId, found); });
 }
 

@@ -83,6 +83,11 @@ enum class InfoItem : std::uint32_t {
     // The disc's MusicBrainz disc ID (28 characters), computed from its table of contents as a
     // pressed disc has it; disc only. Empty for a disc without audio.
     DiscId = 3,
+    // What to look the disc up by in the disc database, one line per disc ID in the order to
+    // try them: the ID, a space, and its table as the service's `toc` parameter (first and last
+    // track, lead-out, each track's start, joined by '+'). An image of an enhanced CD has two;
+    // the first is the DiscId answer. Disc only; empty for a disc without audio.
+    DiscLookup = 4,
 };
 
 // Device modes as reported by StatusItem::Mode.

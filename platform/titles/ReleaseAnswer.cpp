@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <algorithm>
+#include <cmath>
 
 namespace titles {
 namespace {
@@ -11,6 +12,9 @@ namespace {
 // answers well below this.
 constexpr qsizetype kMostReleases = 100;
 constexpr qsizetype kMostTracks = 99;
+// A medium matched by its tracks has each within this of the disc's track, in milliseconds:
+// pressings of one release differ by a few frames, other releases mostly by seconds.
+constexpr double kLengthFitMs = 3000;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -26,24 +30,56 @@ bool mediumListsDisc(const QJsonObject& medium, const QString& discId) {
     return false;
 }
 
-// The medium of `release` that lists the disc, preferring one with `audioTracks` tracks.
-std::optional<QJsonObject> mediumFor(const QJsonObject& release, const QString& discId,
-                                     int audioTracks) {
-    std::optional<QJsonObject> found;
-    for (const QJsonValue value : release.value(QLatin1String("media")).toArray()) {
-        const QJsonObject medium = value.toObject();
-        if (!mediumListsDisc(medium, discId)) continue;
-        if (medium.value(QLatin1String("track-count")).toInt(-1) == audioTracks) return medium;
-        if (!found) found = medium;
-    }
-    return found;
+// A track's length in milliseconds, its recording's when it gives none; -1 when unknown.
+double trackLengthMs(const QJsonObject& track) {
+    QJsonValue length = track.value(QLatin1String("length"));
+    if (!length.isDouble())
+        length = track.value(QLatin1String("recording")).toObject().value(QLatin1String("length"));
+    return length.toDouble(-1);
 }
 
-int preference(const QJsonObject& release, const QJsonObject& medium, int audioTracks) {
-    int score = 0;
+// Whether a medium's tracks are the disc's: as many, and each of about the same length.
+bool tracksFit(const QJsonObject& medium, const std::vector<qint64>& lengthsMs) {
+    const QJsonArray tracks = medium.value(QLatin1String("tracks")).toArray();
+    if (lengthsMs.empty() || tracks.size() != static_cast<qsizetype>(lengthsMs.size()))
+        return false;
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        const double length = trackLengthMs(tracks.at(i).toObject());
+        if (length < 0 ||
+            std::abs(length - static_cast<double>(lengthsMs[std::size_t(i)])) > kLengthFitMs)
+            return false;
+    }
+    return true;
+}
+
+struct Medium {
+    QJsonObject object;
+    bool listsDisc = false;
+};
+
+// The medium of `release` that is the disc: one that lists it, preferring one with
+// `audioTracks` tracks; else the first whose tracks fit the disc's lengths.
+std::optional<Medium> mediumFor(const QJsonObject& release, const QString& discId, int audioTracks,
+                                const std::vector<qint64>& lengthsMs) {
+    std::optional<Medium> listed, fitting;
+    for (const QJsonValue value : release.value(QLatin1String("media")).toArray()) {
+        const QJsonObject medium = value.toObject();
+        if (mediumListsDisc(medium, discId)) {
+            if (medium.value(QLatin1String("track-count")).toInt(-1) == audioTracks)
+                return Medium{medium, true};
+            if (!listed) listed = Medium{medium, true};
+        } else if (!fitting && tracksFit(medium, lengthsMs)) {
+            fitting = Medium{medium, false};
+        }
+    }
+    return listed ? listed : fitting;
+}
+
+int preference(const QJsonObject& release, const Medium& medium, int audioTracks) {
+    int score = medium.listsDisc ? 8 : 0;
     if (release.value(QLatin1String("status")).toString() == QLatin1String("Official")) score += 4;
-    if (medium.value(QLatin1String("format")).toString() == QLatin1String("CD")) score += 2;
-    if (medium.value(QLatin1String("track-count")).toInt(-1) == audioTracks) score += 1;
+    if (medium.object.value(QLatin1String("format")).toString() == QLatin1String("CD")) score += 2;
+    if (medium.object.value(QLatin1String("track-count")).toInt(-1) == audioTracks) score += 1;
     return score;
 }
 
@@ -105,14 +141,15 @@ std::string joinCredit(const QJsonArray& credit) {
     return out;
 }
 
-int chooseRelease(const QJsonArray& releases, const std::string& discId, int audioTracks) {
+int chooseRelease(const QJsonArray& releases, const std::string& discId, int audioTracks,
+                  const std::vector<qint64>& trackLengthsMs) {
     const QString id = QString::fromStdString(discId);
     int best = -1;
     int bestScore = -1;
     const qsizetype count = std::min(releases.size(), kMostReleases);
     for (qsizetype i = 0; i < count; ++i) {
         const QJsonObject release = releases.at(i).toObject();
-        const std::optional<QJsonObject> medium = mediumFor(release, id, audioTracks);
+        const std::optional<Medium> medium = mediumFor(release, id, audioTracks, trackLengthsMs);
         if (!medium) continue;
         const int score = preference(release, *medium, audioTracks);
         if (score > bestScore) {
@@ -124,14 +161,16 @@ int chooseRelease(const QJsonArray& releases, const std::string& discId, int aud
 }
 
 std::optional<DiscTitles> titlesFromAnswer(const QByteArray& json, const std::string& discId,
-                                           int audioTracks) {
+                                           int audioTracks,
+                                           const std::vector<qint64>& trackLengthsMs) {
     const QJsonDocument document = QJsonDocument::fromJson(json);
     if (!document.isObject()) return std::nullopt;
     const QJsonArray releases = document.object().value(QLatin1String("releases")).toArray();
-    const int chosen = chooseRelease(releases, discId, audioTracks);
+    const int chosen = chooseRelease(releases, discId, audioTracks, trackLengthsMs);
     if (chosen < 0) return std::nullopt;
     const QJsonObject release = releases.at(chosen).toObject();
-    const QJsonObject medium = *mediumFor(release, QString::fromStdString(discId), audioTracks);
+    const QJsonObject medium =
+        mediumFor(release, QString::fromStdString(discId), audioTracks, trackLengthsMs)->object;
     const QJsonArray tracks = medium.value(QLatin1String("tracks")).toArray();
     if (tracks.isEmpty()) return std::nullopt;
     DiscTitles out;

@@ -65,34 +65,46 @@ void TitleLookup::dropPending() {
     titles_ = {};
 }
 
-void TitleLookup::lookUp(const std::string& discId, int audioTracks, Done done) {
+void TitleLookup::lookUp(std::vector<DiscKey> keys, int audioTracks, Done done) {
     dropPending();
-    if (!isDiscId(discId)) return;
+    if (keys.empty()) return;
     context_ = std::make_unique<QObject>();
-    discId_ = discId;
+    keys_ = std::move(keys);
+    key_ = 0;
     audioTracks_ = audioTracks;
     done_ = std::move(done);
     // Read from the cache on the next pass of the loop, so that the answer never comes within
     // the caller's own call.
-    QTimer::singleShot(0, context_.get(), [this] {
-        const TitleCache::Entry kept = cache_.lookUp(discId_);
-        if (kept.known == TitleCache::Known::Answer)
-            answerKnown(kept.answer);
-        else if (kept.known == TitleCache::Known::No && network_)
-            fetch(Fetching::Answer,
-                  QUrl(settings_.serviceUrl + QStringLiteral("/ws/2/discid/") +
-                       QString::fromStdString(discId_) +
-                       QStringLiteral("?inc=recordings+artist-credits&fmt=json")),
-                  kTriesOn503);
-    });
+    QTimer::singleShot(0, context_.get(), [this] { tryKey(); });
 }
 
-void TitleLookup::answerKnown(const QByteArray& answer) {
-    std::optional<DiscTitles> titles = titlesFromAnswer(answer, discId_, audioTracks_);
-    if (!titles) return;
+// The cache first, then the service, for the key being tried; on to the next key while one is
+// not found.
+void TitleLookup::tryKey() {
+    for (; key_ < keys_.size(); ++key_) {
+        const TitleCache::Entry kept = cache_.lookUp(keys_[key_].id);
+        if (kept.known == TitleCache::Known::Answer && answerKnown(kept.answer)) return;
+        if (kept.known == TitleCache::Known::No && network_) {
+            fetch(Fetching::Answer, lookupUrl(settings_.serviceUrl, keys_[key_]), kTriesOn503);
+            return;
+        }
+    }
+}
+
+void TitleLookup::tryNextKey() {
+    ++key_;
+    tryKey();
+}
+
+bool TitleLookup::answerKnown(const QByteArray& answer) {
+    const DiscKey& key = keys_[key_];
+    std::optional<DiscTitles> titles =
+        titlesFromAnswer(answer, key.id, audioTracks_, key.trackLengthsMs());
+    if (!titles) return false;
     titles_ = std::move(*titles);
     deliver();
     findCover();
+    return true;
 }
 
 void TitleLookup::findCover() {
@@ -161,7 +173,8 @@ void TitleLookup::finished(QNetworkReply* reply, Fetching what, const QUrl& url,
         return;
     }
     if (what == Fetching::Answer && status == 404) {
-        cache_.storeNotFound(discId_);
+        cache_.storeNotFound(keys_[key_].id);
+        tryNextKey();
         return;
     }
     if (reply->error() != QNetworkReply::NoError || status != 200) return;
@@ -173,12 +186,12 @@ void TitleLookup::finished(QNetworkReply* reply, Fetching what, const QUrl& url,
 }
 
 void TitleLookup::answerFetched(const QByteArray& body) {
-    std::optional<DiscTitles> titles = titlesFromAnswer(body, discId_, audioTracks_);
-    if (!titles) return;  // an answer of another shape is neither used nor kept
-    cache_.storeAnswer(discId_, body);
-    titles_ = std::move(*titles);
-    deliver();
-    findCover();
+    // An answer of another shape is neither used nor kept.
+    const std::string id = keys_[key_].id;
+    if (answerKnown(body))
+        cache_.storeAnswer(id, body);
+    else
+        tryNextKey();
 }
 
 void TitleLookup::coverFetched(const QByteArray& body) {

@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/titles/DiscKey.h"
 #include "platform/titles/DiscTitles.h"
 #include "platform/titles/TitleCache.h"
 
@@ -46,13 +48,17 @@ public:
     TitleLookup& operator=(const TitleLookup&) = delete;
 
     // Looks the disc up and calls `done` later (never within this call) with its titles, and
-    // again once its cover is stored; not at all when nothing is known. A new call drops the
-    // one before: only the disc in the drive is of interest.
-    void lookUp(const std::string& discId, int audioTracks, Done done);
+    // again once its cover is stored; not at all when nothing is known. The keys are tried in
+    // their order, the next only when the one before is not found (or its answer names no
+    // medium of this disc); each key's answer or "not found" is kept apart. A new call drops
+    // the one before: only the disc in the drive is of interest.
+    void lookUp(std::vector<DiscKey> keys, int audioTracks, Done done);
 
 private:
     enum class Fetching { Answer, Cover };
-    void answerKnown(const QByteArray& answer);
+    void tryKey();
+    void tryNextKey();
+    bool answerKnown(const QByteArray& answer);
     void fetch(Fetching what, const QUrl& url, int triesLeft);
     void start(Fetching what, const QUrl& url, int triesLeft);
     void finished(QNetworkReply* reply, Fetching what, const QUrl& url, int triesLeft);
@@ -69,7 +75,8 @@ private:
     QNetworkReply* reply_ = nullptr;
     QElapsedTimer sinceLastRequest_;
 
-    std::string discId_;
+    std::vector<DiscKey> keys_;
+    std::size_t key_ = 0;  // the one being tried
     int audioTracks_ = 0;
     Done done_;
     DiscTitles titles_;

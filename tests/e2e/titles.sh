@@ -30,6 +30,7 @@ mkdir -p "$PLAIN"
 grep -v -E '^ *(TITLE|PERFORMER)' "$DISC/demo.cue" >"$PLAIN/plain.cue"
 ln -s "$(realpath "$DISC/demo.bin")" "$PLAIN/demo.bin"
 ID=$(python3 "$E2E_TOOLS/discid.py" "$PLAIN/plain.cue" "$DISC/demo.bin")
+TOC=$(python3 "$E2E_TOOLS/discid.py" "$PLAIN/plain.cue" "$DISC/demo.bin" toc)
 
 SERVER="$E2E_TMP/server"
 mkdir -p "$SERVER"
@@ -65,8 +66,9 @@ cmp -s "$SERVER/cover" "$XDG_CACHE_HOME/rizur-player/covers/0a1b2c3d-4e5f-4a6b-8
 "${CTL[@]}" next
 wait_for "title after next" "Second Wind" 3 meta xesam:title
 [ "$(meta xesam:artist)" = "The Stand-in Band" ] || fail "artist of track 2: $(meta xesam:artist)"
-grep -q "^/ws/2/discid/$ID?inc=recordings+artist-credits&fmt=json	rizur-player/1.0.0.0 ( https://" \
-    "$SERVER/requests.log" || fail "no lookup of $ID with the player's name: $(cat "$SERVER/requests.log")"
+# The table goes along, so that the service can match a disc whose ID it does not know.
+grep -q "^/ws/2/discid/$ID?toc=$TOC&cdstubs=no&inc=recordings+artist-credits&fmt=json	rizur-player/1.0.0.0 ( https://" \
+    "$SERVER/requests.log" || fail "no lookup of $ID with its table and the player's name: $(cat "$SERVER/requests.log")"
 # One request a second: the cover is asked for a second after the disc (the redirect that the
 # request follows is part of it, and goes to another host).
 python3 - "$SERVER/requests.log" <<'PY' || fail "requests closer than a second: $(cat "$SERVER/requests.log")"
@@ -75,7 +77,7 @@ times = [float(line.split("\t")[2]) for line in open(sys.argv[1]) if not line.st
 sys.exit(0 if len(times) >= 2 and all(b - a >= 0.95 for a, b in zip(times, times[1:])) else 1)
 PY
 quit_at_once "the image"
-echo "ok: an image without text is named ($ID), with credits, album, cover and NEXT's title"
+echo "ok: an image without text is named ($ID, toc=$TOC), with credits, album, cover and NEXT's title"
 
 # --- The same disc offline: named from the cache, with no request at all.
 requests=$(wc -l <"$SERVER/requests.log")
@@ -96,6 +98,65 @@ wait_for "title on the drive" "First Light" 10 meta xesam:title
 grep -q "^/ws/2/discid/$ID?" "$SERVER/requests.log" || fail "the drive's ID differs: $(cat "$SERVER/requests.log")"
 quit_at_once "the drive"
 echo "ok: the drive's disc has the image's ID and is named"
+
+# --- An enhanced CD: two audio tracks (2 s and 310 s of silence), then a data track. A TOC
+# read from the pressed disc keeps the session gap in its last track and is named through the
+# disc's own ID (lead-out 11400 sectors before the data); a rip with the data right after the
+# audio is asked by its own first, not found, then named through the other, which is the
+# disc's.
+ENH="$E2E_TMP/enhanced"
+mkdir -p "$ENH"
+truncate -s $((23400 * 2352)) "$ENH/audio.bin"
+truncate -s $((100 * 2048)) "$ENH/data.bin"
+enhanced_toc() {  # enhanced_toc LENGTH-OF-TRACK-2
+    printf 'CD_ROM\nTRACK AUDIO\nFILE "audio.bin" 0 00:02:00\nTRACK AUDIO\nFILE "audio.bin" 00:02:00 %s\nTRACK MODE1\nDATAFILE "data.bin"\n' "$1"
+}
+enhanced_toc 05:10:00 >"$ENH/pressed.toc"
+enhanced_toc 02:38:00 >"$ENH/ripped.toc"
+PRESSED=$(python3 "$E2E_TOOLS/discid.py" --table 1 2 12150 150 300)
+RIPPED_FIRST=$(python3 "$E2E_TOOLS/discid.py" --table 1 2 750 150 300)
+echo "$PRESSED" >"$SERVER/only"
+for rip in pressed ripped; do
+    export XDG_CACHE_HOME="$E2E_TMP/cache-$rip"
+    : >"$SERVER/requests.log"
+    start_player "$ENH/$rip.toc"
+    wait_for "title of the $rip enhanced CD" "First Light" 8 meta xesam:title
+    quit_at_once "enhanced $rip"
+    asked=$(grep -o "^/ws/2/discid/[^?]*?toc=[0-9+]*" "$SERVER/requests.log" | tr '\n' ' ')
+    if [ $rip = pressed ]; then
+        [ "$asked" = "/ws/2/discid/$PRESSED?toc=1+2+12150+150+300 " ] || fail "pressed: asked $asked"
+    else
+        [ "$asked" = "/ws/2/discid/$RIPPED_FIRST?toc=1+2+750+150+300 /ws/2/discid/$PRESSED?toc=1+2+12150+150+300 " ] ||
+            fail "ripped: asked $asked"
+        [ -e "$XDG_CACHE_HOME/rizur-player/discs/$RIPPED_FIRST.notfound" ] || fail "ripped: the first ID's 'not found' was not kept"
+    fi
+done
+rm "$SERVER/only"
+echo "ok: an enhanced CD is named through the disc's own ID, from its TOC and from a rip with the data right after the audio"
+
+# --- A ripper's placeholder for the data track it did not read: the disc opens, is named and
+# plays its last audio track.
+sed -e 's/TRACK 04 MODE1\/2352/TRACK 04 MODEx\/2xxx/' -e '/TRACK 04/,$ s/INDEX 01/INDEX 00/' \
+    "$PLAIN/plain.cue" >"$PLAIN/placeholder.cue"
+grep -q "MODEx/2xxx" "$PLAIN/placeholder.cue" || fail "no placeholder in: $(cat "$PLAIN/placeholder.cue")"
+export XDG_CACHE_HOME="$E2E_TMP/cache-placeholder"
+start_player "$PLAIN/placeholder.cue"
+wait_for "title with a placeholder track" "First Light" 8 meta xesam:title
+"${CTL[@]}" next
+"${CTL[@]}" next
+wait_for "the last audio track's title" "Last Call" 5 meta xesam:title
+"${CTL[@]}" play
+wait_for "playing the last audio track" Playing 5 "${CTL[@]}" status
+wait_for "track number while playing" 3 3 meta xesam:trackNumber
+heard=0
+for _ in $(seq 50); do
+    heard=$(mpris_prop .Player Position | awk '{print $2}')
+    [ "$heard" -gt 0 ] && break
+    sleep 0.1
+done
+[ "$heard" -gt 0 ] || fail "the last audio track does not advance: position $heard"
+quit_at_once "placeholder"
+echo "ok: a sheet with a ripper's placeholder track opens, is named and plays its last audio track"
 
 # --- A disc swapped while its answer is on the way: the answer never names the new disc.
 echo slow >"$SERVER/mode"  # answers after 3 s

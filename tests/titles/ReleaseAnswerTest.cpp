@@ -96,6 +96,67 @@ TEST_P(ReleaseChoice, PicksTheBestReleaseThatListsTheDisc) {
 
 INSTANTIATE_TEST_SUITE_P(ReleaseAnswer, ReleaseChoice, ::testing::ValuesIn(kChoices), RowName{});
 
+// An answer that the service matched by the table of contents: no medium lists the disc, and
+// the disc's three tracks last 60, 120 and 180 s.
+const std::vector<qint64> kLengths{60000, 120000, 180000};
+
+const ChoiceCase kTableChoices[] = {
+    {"MediumWhoseTracksFit",
+     R"([{"status": "Official", "media": [{"format": "CD", "track-count": 3, "discs": [],
+           "tracks": [{"length": 61000}, {"length": 118000}, {"length": 180013}]}]}])",
+     0},
+    {"RecordingLengthStandsIn",
+     R"([{"media": [{"tracks": [{"recording": {"length": 60000}}, {"length": 120000},
+           {"length": 180000}]}]}])",
+     0},
+    {"TrackLongerByMoreThanThreeSeconds",
+     R"([{"media": [{"tracks": [{"length": 60000}, {"length": 123001}, {"length": 180000}]}]}])",
+     -1},
+    {"TrackWithoutLength",
+     R"([{"media": [{"tracks": [{"length": 60000}, {"title": "x"}, {"length": 180000}]}]}])", -1},
+    {"OtherTrackCount", R"([{"media": [{"tracks": [{"length": 60000}, {"length": 120000}]}]}])",
+     -1},
+    {"OfficialCdAmongFittingReleases",
+     R"([{"status": "Bootleg", "media": [{"format": "CD-R",
+           "tracks": [{"length": 60000}, {"length": 120000}, {"length": 180000}]}]},
+         {"status": "Official", "media": [{"format": "CD", "track-count": 3,
+           "tracks": [{"length": 60000}, {"length": 120000}, {"length": 180000}]}]}])",
+     1},
+    // A medium that lists the disc outranks one that only fits.
+    {"ListingTheDiscOverFitting",
+     R"([{"status": "Official", "media": [{"format": "CD", "track-count": 3,
+           "tracks": [{"length": 60000}, {"length": 120000}, {"length": 180000}]}]},
+         {"status": "Bootleg", "media": [{"discs": [{"id": "49HHV7Eb8UKF3aQiNmu1GR8vKTY-"}]}]}])",
+     1},
+};
+
+class ReleaseChoiceByTable : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ReleaseChoiceByTable, PicksAReleaseWithAMediumThatFits) {
+    EXPECT_EQ(chooseRelease(array(GetParam().releases), kDisc, 3, kLengths), GetParam().chosen);
+    // Without the disc's lengths only a medium that lists the disc is ever taken.
+    EXPECT_EQ(chooseRelease(array(GetParam().releases), kDisc, 3),
+              QByteArray(GetParam().releases).contains(kDisc) ? GetParam().chosen : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseAnswer, ReleaseChoiceByTable, ::testing::ValuesIn(kTableChoices),
+                         RowName{});
+
+// The medium of a set whose tracks fit is read, not the set's first.
+TEST(ReleaseAnswer, ReadsTheMediumThatFitsInAnAnswerMatchedByTable) {
+    const char* answer = R"({"release-count": 1, "releases": [{"title": "Set", "media": [
+        {"position": 1, "track-count": 2, "discs": [{"id": "OTHERxxxxxxxxxxxxxxxxxxxxxx-"}],
+         "tracks": [{"title": "A", "length": 60000}, {"title": "B", "length": 30000}]},
+        {"position": 2, "track-count": 2,
+         "tracks": [{"title": "C", "length": 59990}, {"title": "D", "length": 120000}]}]}]})";
+    const auto titles = titlesFromAnswer(QByteArray(answer), kDisc, 2, {60000, 120000});
+    ASSERT_TRUE(titles);
+    EXPECT_EQ(titles->album, "Set (disc 2)");
+    ASSERT_EQ(titles->tracks.size(), 2u);
+    EXPECT_EQ(titles->tracks[0].title, "C");
+    EXPECT_FALSE(titlesFromAnswer(QByteArray(answer), kDisc, 2, {60000, 125000}));
+}
+
 // A two-disc set whose second medium is this disc.
 const char* kSetAnswer = R"({"releases": [{
     "id": "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", "title": "Album", "status": "Official",

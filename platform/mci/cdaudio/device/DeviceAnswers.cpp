@@ -79,6 +79,14 @@ mci::ErrorCode discAnswer(const EngineState& s, std::uint32_t format, mci::Flags
     }
 }
 
+// Each of the disc's IDs with its table, one a line, in the order to look them up.
+std::string discLookupText(const DiscToc& toc) {
+    std::string text;
+    for (const IdTable& table : idTablesOf(toc))
+        text += discIdOf(table) + ' ' + tocParameterOf(table) + '\n';
+    return text;
+}
+
 }  // namespace
 
 mci::ErrorCode answerStatus(const EngineState& s, std::uint32_t format, mci::Flags flags,
@@ -134,10 +142,11 @@ mci::ErrorCode answerInfo(const EngineState& s, mci::Flags flags, mci::InfoParam
     params.returnText.clear();
     if ((flags & mci::flag::InfoItem) == 0) return mci::error::MissingParameter;
     const bool perTrack = (flags & mci::flag::Track) != 0;
-    if (params.item == mci::InfoItem::DiscId) {
+    if (params.item == mci::InfoItem::DiscId || params.item == mci::InfoItem::DiscLookup) {
         if (perTrack) return mci::error::BadParameter;
         if (!hasDisc(s)) return mci::error::DeviceNotReady;
-        params.returnText = discIdOf(*s.toc);
+        params.returnText =
+            params.item == mci::InfoItem::DiscId ? discIdOf(*s.toc) : discLookupText(*s.toc);
         return mci::error::None;
     }
     if (params.item != mci::InfoItem::Title && params.item != mci::InfoItem::Performer)

@@ -9,14 +9,20 @@ namespace {
 
 // The lead-in before LSN 0.
 constexpr int kLeadInSectors = 150;
+// Between the audio session's last sector and its data track's start on a pressed enhanced
+// CD: the session's lead-out (90 s), the next session's lead-in (60 s) and the data track's
+// pregap (2 s).
+constexpr int kSessionGapSectors = 11400;
+// The shortest track a disc may hold: 4 s.
+constexpr int kShortestTrack = 300;
 
 struct DiscIdFree {
     void operator()(DiscId* d) const { discid_free(d); }
 };
 
-}  // namespace
-
-std::optional<IdTable> idTableOf(const DiscToc& toc) {
+// The table with the audio ending where the driver ends it: on a drive where the audio
+// session ends, in an image where the data begin.
+std::optional<IdTable> audioTableOf(const DiscToc& toc) {
     const TrackInfo* lastAudio = toc.lastAudio();
     if (lastAudio == nullptr) return std::nullopt;
     IdTable table;
@@ -27,11 +33,47 @@ std::optional<IdTable> idTableOf(const DiscToc& toc) {
         if (t.number < 1 || t.number > 99) return std::nullopt;
         table.starts[static_cast<std::size_t>(t.number)] = t.startLsn + kLeadInSectors;
     }
-    // The driver ends the last audio track where the audio session ends: on a drive 11400
-    // sectors before the data session, in an image right where the data begin. Either way
-    // that is the lead-out of the pressed disc's first session.
     table.leadOut = lastAudio->endLsn + kLeadInSectors;
     return table;
+}
+
+// The data track that an image's audio runs on into, or null (a drive ends the audio a
+// session gap before its data, and a disc may have no data after its audio).
+const TrackInfo* dataRightAfterAudio(const DiscToc& toc) {
+    const TrackInfo* lastAudio = toc.lastAudio();
+    const TrackInfo* next = lastAudio != nullptr ? toc.track(lastAudio->number + 1) : nullptr;
+    if (next == nullptr || next->audio || next->pregapLsn != lastAudio->endLsn) return nullptr;
+    return next;
+}
+
+}  // namespace
+
+std::vector<IdTable> idTablesOf(const DiscToc& toc) {
+    const std::optional<IdTable> audio = audioTableOf(toc);
+    if (!audio) return {};
+    std::vector<IdTable> tables;
+    if (const TrackInfo* data = dataRightAfterAudio(toc)) {
+        IdTable own = *audio;
+        own.leadOut = data->startLsn + kLeadInSectors - kSessionGapSectors;
+        if (own.leadOut - own.starts[static_cast<std::size_t>(own.last)] >= kShortestTrack)
+            tables.push_back(own);
+    }
+    tables.push_back(*audio);
+    return tables;
+}
+
+std::optional<IdTable> idTableOf(const DiscToc& toc) {
+    std::vector<IdTable> tables = idTablesOf(toc);
+    if (tables.empty()) return std::nullopt;
+    return tables.front();
+}
+
+std::string tocParameterOf(const IdTable& table) {
+    std::string text = std::to_string(table.first) + '+' + std::to_string(table.last) + '+' +
+                       std::to_string(table.leadOut);
+    for (int n = table.first; n >= 1 && n <= table.last && n <= 99; ++n)
+        text += '+' + std::to_string(table.starts[static_cast<std::size_t>(n)]);
+    return text;
 }
 
 std::string discIdOf(const IdTable& table) {

@@ -52,6 +52,19 @@ const LayoutCase kLayouts[] = {
       {2, true, 100, 130, 230},
       {3, true, 230, 230, 330},
       {4, false, 330, 330, 350}}},
+    // A ripper's placeholder for the data track it did not read ends the audio at its INDEX
+    // 00 and is left off the disc.
+    {"RipperPlaceholderForAnUnreadDataTrack",
+     [](DiscImageFixture& f) {
+         const Bytes a = f.writeBin("a.bin", 40, 21);
+         const Bytes b = f.writeBin("b.bin", 60, 22);
+         f.writeText("disc.cue",
+                     "FILE \"a.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n"
+                     "FILE \"b.bin\" BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n"
+                     " TRACK 03 MODEx/2xxx\n  INDEX 00 00:00:50\n");
+         return joined({a, sectors(b, 0, 50)});
+     },
+     {{1, true, 0, 0, 40}, {2, true, 40, 40, 90}}},
     {"DataTrackFirst",
      [](DiscImageFixture& f) {
          const Bytes bin = f.writeBin("disc.bin", 150, 2);

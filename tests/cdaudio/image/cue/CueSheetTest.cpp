@@ -124,6 +124,11 @@ const VariantCase kVariants[] = {
     {"NulInARemark",
      [](std::string s) { return replaceAll(s, "\"plain\"", std::string("\"pl\0ain\"", 8)); },
      "Plain"},
+    // A ripper's placeholder for the data track of an enhanced CD that it did not read.
+    {"PlaceholderDataTrackAfterTheLastFile",
+     [](std::string s) { return s + "  TRACK 03 MODEx/2xxx\n    INDEX 00 00:01:25\n"; }},
+    {"PlaceholderDataTrackWithoutAnyIndex",
+     [](std::string s) { return s + "  TRACK 03 MODE1/2352\n    TITLE \"Data\"\n"; }},
 };
 
 class SheetVariants : public ::testing::TestWithParam<VariantCase> {};
@@ -173,6 +178,19 @@ const RefusedCase kRefused[] = {
      "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 00 00:00:00\n TRACK 02 AUDIO\n"
      "  INDEX 01 00:00:30\n",
      "line 4: track 1 has no INDEX 01"},
+    // Only a data track after the last file is a ripper's placeholder.
+    {"LastAudioTrackWithoutIndex01",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+     "  INDEX 00 00:00:30\n",
+     ": track 2 has no INDEX 01"},
+    {"DataTrackWithoutIndex01BeforeTheLast",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 MODEx/2xxx\n"
+     "  INDEX 00 00:00:30\n TRACK 03 AUDIO\n  INDEX 01 00:00:40\n",
+     "line 6: track 2 has no INDEX 01"},
+    {"DataTrackWithoutIndex01BeforeAFile",
+     "FILE a.bin BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 MODEx/2xxx\n"
+     "  INDEX 00 00:00:30\nFILE b.bin BINARY\n",
+     ": track 2 has no INDEX 01"},
     {"TrackNumbersGoingDown",
      "FILE a.bin BINARY\n TRACK 03 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
      "  INDEX 01 00:00:30\n",

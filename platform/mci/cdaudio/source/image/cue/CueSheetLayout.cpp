@@ -132,7 +132,7 @@ bool Builder::addTrack(std::size_t i) {
 CueLayout layOutCueSheet(const CueSheet& sheet, const std::vector<ImageFile*>& files) {
     Builder builder{sheet, files};
     builder.layout.toc.text.disc = sheet.text;
-    for (std::size_t i = 0; i < sheet.tracks.size(); ++i)
+    for (std::size_t i = 0; i < sheet.tracks.size() && !sheet.tracks[i].placeholder; ++i)
         if (!builder.addTrack(i)) break;
     return std::move(builder.layout);
 }

@@ -6,7 +6,9 @@
 // first position of the next track in the same file, or to the end of its file. A stored pregap
 // runs from INDEX 00 to INDEX 01; when INDEX 00 lies in an earlier file than INDEX 01 (gaps
 // kept at the end of the previous track's file), it is that file's tail and then the start of
-// the track's own file up to INDEX 01. PREGAP and POSTGAP add silence before and after.
+// the track's own file up to INDEX 01. PREGAP and POSTGAP add silence before and after. A
+// ripper's placeholder for a data track it did not read ends the track before it at its
+// INDEX 00, as the next track's first position does, and is left off the disc.
 
 #include <cstdint>
 #include <string>

@@ -85,7 +85,7 @@ std::string quoteWord(std::string_view word) {
 class Parser {
 public:
     std::string line(std::string_view line);
-    std::string finish() const;
+    std::string finish();
     CueSheet sheet;
 
 private:
@@ -96,12 +96,14 @@ private:
                     std::int32_t& silence);
     std::string flags(std::string_view rest) const;
     std::string missingIndex01() const;
+    bool lastTrackIsPlaceholder() const;
     static std::string_view textValue(std::string_view rest);
     TextFields& textOfHere();
 
     int currentFile_ = -1;
     std::vector<std::int32_t> lastPosition_;  // per file: the latest INDEX in it, or -1
     int lastIndexNumber_ = -1;                // in the current track
+    int fileOfLastTrack_ = -1;                // the file current at the latest TRACK line
     bool pregapSeen_ = false, postgapSeen_ = false;
 };
 
@@ -189,6 +191,7 @@ std::string Parser::track(std::string_view rest) {
     track.audio = mode.audio;
     track.sectorBytes = mode.sectorBytes;
     sheet.tracks.push_back(track);
+    fileOfLastTrack_ = currentFile_;
     lastIndexNumber_ = -1;
     pregapSeen_ = postgapSeen_ = false;
     return {};
@@ -247,8 +250,21 @@ std::string Parser::missingIndex01() const {
     return "track " + std::to_string(track.writtenNumber) + " has no INDEX 01";
 }
 
-std::string Parser::finish() const {
+// A ripper that did not read a data track (the data session of an enhanced CD) still lists
+// it last, after the last file, with a made-up mode word and only its INDEX 00: nothing of it
+// is in the files. An audio track without INDEX 01 is a broken sheet, never a placeholder.
+// The last file holds an INDEX already: the placeholder comes after another track in it.
+bool Parser::lastTrackIsPlaceholder() const {
+    const CueTrack& track = sheet.tracks.back();
+    return !track.audio && track.index1.file < 0 && fileOfLastTrack_ == currentFile_;
+}
+
+std::string Parser::finish() {
     if (sheet.tracks.empty()) return "the sheet names no tracks";
+    if (sheet.tracks.size() > 1 && lastTrackIsPlaceholder()) {
+        sheet.tracks.back().placeholder = true;
+        return {};
+    }
     if (std::string problem = missingIndex01(); !problem.empty()) return problem;
     if (lastPosition_[static_cast<std::size_t>(currentFile_)] < 0)
         return "no INDEX in " + sheet.files[static_cast<std::size_t>(currentFile_)].name;

@@ -11,6 +11,10 @@ An include of the project's own code (its first folder is a top folder of the tr
 allows is refused; files of the same folder are always allowed. An include from outside the
 project (the C++ library, Qt, libcdio...) is allowed unless a rule forbids it.
 
+A folder with an INCLUDES file is a room. Two rooms whose own files allow each other (each has
+a "+" rule reaching into the other) are refused: rooms include one way, so a cycle between them
+cannot be allowed in the first place.
+
 Usage: check-includes.py [ROOT]. Prints one line per refused include; exits 1 if there is any.
 """
 import os
@@ -53,10 +57,52 @@ def allowed(include, folder, rules, project_tops):
     return include.split("/")[0] not in project_tops
 
 
+def rooms_of(root):
+    """Every folder with an INCLUDES file, by its path from the root."""
+    rooms = []
+    for top in CHECKED:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
+            dirnames.sort()
+            if RULES_FILE in filenames:
+                rooms.append(os.path.relpath(dirpath, root))
+    return rooms
+
+
+def room_of(path, rooms):
+    """The deepest room that holds `path` (a folder, a file or the start of a name)."""
+    holding = [r for r in rooms if path.startswith(r + "/")]
+    return max(holding, key=len) if holding else None
+
+
+def inside(folder, other):
+    return folder == other or folder.startswith(other + "/")
+
+
+def mutual_allowances(root):
+    """Pairs of rooms whose own rules allow each other, with one rule of each."""
+    rooms = rooms_of(root)
+    allows = {}
+    for room in rooms:
+        for prefix, allow, _ in read_rules(os.path.join(root, room), 0):
+            target = room_of(prefix, rooms)
+            if allow and target and not inside(room, target) and not inside(target, room):
+                allows.setdefault(room, {}).setdefault(target, prefix)
+    pairs = []
+    for room in sorted(allows):
+        for target, prefix in sorted(allows[room].items()):
+            if room < target and room in allows.get(target, {}):
+                pairs.append((room, prefix, target, allows[target][room]))
+    return pairs
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     project_tops = {e for e in os.listdir(root) if os.path.isdir(os.path.join(root, e))}
     refused = 0
+    for room, prefix, other, back in mutual_allowances(root):
+        print(f"{room}/{RULES_FILE}: allows {prefix} and {other}/{RULES_FILE} allows {back} "
+              f"back: two rooms may not include each other")
+        refused += 1
     for top in CHECKED:
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
             dirnames.sort()

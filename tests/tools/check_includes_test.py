@@ -11,6 +11,7 @@ import unittest
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CHECKER = os.path.join(SOURCE, "tools", "check-includes.py")
 C = "platform/mci/cdaudio"
+U = "platform/ui"
 
 # (file that includes, what it includes, refused?)
 ROWS = [
@@ -60,6 +61,28 @@ ROWS = [
     ("platform/mci/qt/X.cpp", "QWidget", True),
     ("player/X.cpp", "QString", True),
     ("platform/ui/X.cpp", "platform/media/TMediaPlayer.h", True),
+    # the window framework's rooms include one way: controls see their window through
+    # ControlHost.h, the views find it by AccessibleWindow.h, the form never builds itself
+    (f"{U}/controls/X.cpp", f"{U}/form/TForm.h", True),
+    (f"{U}/controls/X.cpp", f"{U}/paint/TFont.h", False),
+    (f"{U}/accessibility/X.cpp", f"{U}/form/FormWidget.h", True),
+    (f"{U}/accessibility/X.cpp", f"{U}/controls/TLabel.h", False),
+    (f"{U}/form/X.cpp", f"{U}/builder/FormBuilder.h", True),
+    (f"{U}/form/X.cpp", f"{U}/accessibility/FormAccessibility.h", False),
+    (f"{U}/base/X.cpp", "QObject", True),
+    (f"{U}/base/X.cpp", f"{U}/controls/TControl.h", True),
+    (f"{U}/layout/X.cpp", "QString", True),
+    (f"{U}/newroom/X.cpp", f"{U}/form/TForm.h", True),
+    ("player/X.cpp", f"{U}/builder/FormBuilder.h", True),
+    ("player/X.cpp", f"{U}/builder/ClassRegistry.h", False),
+    ("app/X.cpp", f"{U}/form/FormWidget.h", True),
+]
+
+# (room, a rule planted in its INCLUDES file, refused?): two rooms may not allow each other
+ALLOWANCES = [
+    (f"{U}/accessibility", f"+{U}/form/", True),
+    (f"{U}/controls", f"+{U}/form/TForm.h", True),
+    (f"{U}/failure", f"+{U}/process/", False),
 ]
 
 
@@ -92,6 +115,21 @@ class IncludeRules(unittest.TestCase):
                     self.assertEqual(run.returncode, 1 if refused else 0, run.stdout)
                     if refused:
                         self.assertIn(f"{path}:1: may not include {include}", run.stdout)
+                finally:
+                    shutil.rmtree(root)
+
+    def test_each_planted_allowance(self):
+        for room, rule, refused in ALLOWANCES:
+            with self.subTest(room=room, rule=rule):
+                root = scratch_tree()
+                try:
+                    with open(os.path.join(root, room, "INCLUDES"), "a") as f:
+                        f.write(rule + "\n")
+                    run = subprocess.run([CHECKER, root], capture_output=True, text=True)
+                    self.assertEqual(run.returncode, 1 if refused else 0, run.stdout)
+                    if refused:
+                        self.assertIn("two rooms may not include each other", run.stdout)
+                        self.assertIn(f"allows {rule[1:]}", run.stdout)
                 finally:
                     shutil.rmtree(root)
 

@@ -5,15 +5,15 @@
 #include <QWidget>
 
 #include "platform/ui/accessibility/AccessiblePart.h"
+#include "platform/ui/accessibility/AccessibleWindow.h"
 #include "platform/ui/controls/TLabel.h"
-#include "platform/ui/form/FormWidget.h"
-#include "platform/ui/form/TForm.h"
 
 namespace {
 
-const AccessiblePart* partOf(const FormWidget* window, std::size_t index) {
+const AccessiblePart* partOf(const QWidget* widget, std::size_t index) {
+    const AccessibleWindow* window = AccessibleWindow::of(widget);
     if (window == nullptr) return nullptr;
-    const std::vector<AccessiblePart>& parts = window->form().accessibleParts();
+    const std::vector<AccessiblePart>& parts = window->accessibleParts();
     return index < parts.size() ? &parts[index] : nullptr;
 }
 
@@ -27,7 +27,7 @@ bool isLabel(const AccessiblePart* part) {
 
 }  // namespace
 
-AccessiblePartView::AccessiblePartView(FormWidget* window, std::size_t index)
+AccessiblePartView::AccessiblePartView(QWidget* window, std::size_t index)
     : window_(window), index_(index) {}
 
 const AccessiblePart* AccessiblePartView::part() const {

@@ -6,16 +6,16 @@
 
 #include <QAccessible>
 #include <QPointer>
+#include <QWidget>
 #include <cstddef>
 
-class FormWidget;
 struct AccessiblePart;
 
 class AccessiblePartView final : public QAccessibleInterface,
                                  public QAccessibleActionInterface,
                                  public QAccessibleTextInterface {
 public:
-    AccessiblePartView(FormWidget* window, std::size_t index);
+    AccessiblePartView(QWidget* window, std::size_t index);
 
     bool isValid() const override { return part() != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -58,6 +58,6 @@ private:
     // Client pixels to the screen's.
     QRect onScreen(const QRect& client) const;
 
-    QPointer<FormWidget> window_;
+    QPointer<QWidget> window_;
     std::size_t index_;
 };

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "platform/ui/accessibility/AccessiblePartView.h"
-#include "platform/ui/form/FormWidget.h"
-#include "platform/ui/form/TForm.h"
+#include "platform/ui/accessibility/AccessibleWindow.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ namespace {
 // asked for and lives as long as the window's: screen readers hold on to what they were given.
 class FormWindowView final : public QAccessibleWidget {
 public:
-    explicit FormWindowView(FormWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    explicit FormWindowView(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
     ~FormWindowView() override {
         for (QAccessible::Id id : partIds_)
@@ -30,7 +29,7 @@ public:
         QAccessible::Id& id = partIds_[index];
         if (id == 0)
             id = QAccessible::registerAccessibleInterface(
-                new AccessiblePartView(formWidget(), static_cast<std::size_t>(index)));
+                new AccessiblePartView(widget(), static_cast<std::size_t>(index)));
         return QAccessible::accessibleInterface(id);
     }
 
@@ -53,21 +52,21 @@ public:
     }
 
 private:
-    FormWidget* formWidget() const { return static_cast<FormWidget*>(widget()); }
     int partCount() const {
-        return static_cast<int>(formWidget()->form().accessibleParts().size());
+        const AccessibleWindow* window = AccessibleWindow::of(widget());
+        return window ? static_cast<int>(window->accessibleParts().size()) : 0;
     }
 
     mutable std::vector<QAccessible::Id> partIds_;
 };
 
-QAccessibleInterface* formViewFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("FormWidget")) return nullptr;
-    auto* window = qobject_cast<FormWidget*>(object);
-    return window ? new FormWindowView(window) : nullptr;
+// Found by what the widget is, not by its class's name: any widget that shows painted parts.
+QAccessibleInterface* formViewFactory(const QString&, QObject* object) {
+    auto* window = qobject_cast<QWidget*>(object);
+    return window && AccessibleWindow::of(window) ? new FormWindowView(window) : nullptr;
 }
 
-QAccessibleInterface* partView(FormWidget& window, std::size_t index) {
+QAccessibleInterface* partView(QWidget& window, std::size_t index) {
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&window);
     return view ? view->child(static_cast<int>(index)) : nullptr;
 }
@@ -82,7 +81,7 @@ void installFormAccessibility() {
     (void)installed;
 }
 
-void announceTextChange(FormWidget& window, std::size_t index, const std::string& oldText) {
+void announceTextChange(QWidget& window, std::size_t index, const std::string& oldText) {
     if (!QAccessible::isActive()) return;
     QAccessibleInterface* part = partView(window, index);
     QAccessibleTextInterface* text = part ? part->textInterface() : nullptr;
@@ -92,7 +91,7 @@ void announceTextChange(FormWidget& window, std::size_t index, const std::string
     QAccessible::updateAccessibility(&event);
 }
 
-void announceNameChange(FormWidget& window, std::size_t index) {
+void announceNameChange(QWidget& window, std::size_t index) {
     if (!QAccessible::isActive()) return;
     if (QAccessibleInterface* part = partView(window, index)) {
         QAccessibleEvent event(part, QAccessible::NameChanged);

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <string>
 
-class FormWidget;
+class QWidget;
 
-// Lets the toolkit find this view for every form's widget. Runs once, however often called.
+// Lets the toolkit find this view for every AccessibleWindow (AccessibleWindow.h). Runs once,
+// however often called.
 void installFormAccessibility();
 
 // Tell a listening screen reader that part `index` of the window shows other text than
 // `oldText`, or has another name. Without a listener each costs one check.
-void announceTextChange(FormWidget& window, std::size_t index, const std::string& oldText);
-void announceNameChange(FormWidget& window, std::size_t index);
+void announceTextChange(QWidget& window, std::size_t index, const std::string& oldText);
+void announceNameChange(QWidget& window, std::size_t index);

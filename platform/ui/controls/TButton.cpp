@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QPalette>
 
-#include "platform/ui/form/TForm.h"
-
 TButton::TButton(TComponent* owner) : TControl(owner), button_(new FormButton) {
     // A plain push button ignores Enter outside a dialog; as an auto-default button it is
     // the default while it has the focus, and Enter presses it.
@@ -41,7 +39,7 @@ bool TButton::Focused() const {
 
 // A child widget is only shown once it has its window; shown earlier it would become a
 // top-level window of its own.
-void TButton::SetParent(TForm* parent) {
+void TButton::SetParent(ControlHost* parent) {
     TControl::SetParent(parent);
     button_->setParent(parent ? parent->widget() : nullptr);
     button_->setGeometry(BoundsRect());

@@ -27,7 +27,7 @@ public:
     void SetFocus();
     bool Focused() const;
 
-    void SetParent(TForm* parent) override;
+    void SetParent(ControlHost* parent) override;
     QPushButton* widget() const { return button_; }
 
 protected:

@@ -1,7 +1,6 @@
 #include "platform/ui/controls/TControl.h"
 
 #include "platform/ui/base/HandlerDispatch.h"
-#include "platform/ui/form/TForm.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     font_.OnChange = [this] { onFontChange(); };
@@ -39,7 +38,7 @@ void TControl::Click() {
     dispatchEvent(OnClick, this);
 }
 
-void TControl::SetParent(TForm* parent) {
+void TControl::SetParent(ControlHost* parent) {
     parent_ = parent;
     ParentFontChanged();
 }

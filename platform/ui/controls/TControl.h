@@ -6,9 +6,8 @@
 #include <QRect>
 
 #include "platform/ui/base/TComponent.h"
+#include "platform/ui/controls/ControlHost.h"
 #include "platform/ui/paint/TFont.h"
-
-class TForm;
 
 class TControl : public TComponent {
 public:
@@ -41,9 +40,9 @@ public:
     // Runs OnClick through the handler dispatch, so a failing handler is reported.
     void Click();
 
-    TForm* Parent() const { return parent_; }
+    ControlHost* Parent() const { return parent_; }
     // Called by the window that shows this control; takes its font while ParentFont is set.
-    virtual void SetParent(TForm* parent);
+    virtual void SetParent(ControlHost* parent);
     // Takes the window's font again if ParentFont is set; the window calls it on a change.
     void ParentFontChanged();
 
@@ -63,7 +62,7 @@ protected:
 private:
     void onFontChange();
 
-    TForm* parent_ = nullptr;
+    ControlHost* parent_ = nullptr;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;

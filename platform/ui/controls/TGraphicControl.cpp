@@ -1,7 +1,5 @@
 #include "platform/ui/controls/TGraphicControl.h"
 
-#include "platform/ui/form/TForm.h"
-
 // Both the area given up and the area now covered need painting, so no trace of the old
 // rectangle's content stays behind.
 void TGraphicControl::BoundsChanged(const QRect& oldBounds) {

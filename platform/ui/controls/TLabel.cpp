@@ -1,6 +1,5 @@
 #include "platform/ui/controls/TLabel.h"
 
-#include "platform/ui/form/TForm.h"
 #include "platform/ui/paint/PlainGlyphs.h"
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {

@@ -15,6 +15,10 @@ FormWidget::FormWidget(TForm& form) : QWidget(nullptr), form_(form) {
     installFormAccessibility();
 }
 
+const std::vector<AccessiblePart>& FormWidget::accessibleParts() const {
+    return form_.accessibleParts();
+}
+
 void FormWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     form_.paintClient(painter, event->rect());

@@ -22,6 +22,7 @@
 #include "platform/ui/accessibility/AccessiblePart.h"
 #include "platform/ui/base/FormBindings.h"
 #include "platform/ui/base/TComponent.h"
+#include "platform/ui/controls/ControlHost.h"
 #include "platform/ui/paint/TFont.h"
 
 class QFont;
@@ -37,7 +38,7 @@ enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWind
 enum class TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned;
 
-class TForm : public TComponent {
+class TForm : public TComponent, public ControlHost {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -58,7 +59,7 @@ public:
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons icons);
     // The window font; controls with ParentFont follow it.
-    TFont& Font() { return font_; }
+    TFont& Font() override { return font_; }
     // Design density and the design height of "0" in the window font, which scaling starts from.
     int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
@@ -91,15 +92,15 @@ public:
     // Closes the window; closing by any means calls the close listener.
     void Close();
     void setCloseListener(std::function<void()> listener) { closeListener_ = std::move(listener); }
-    QWidget* widget();
+    QWidget* widget() override;
     bool Showing() const;
 
     // Adapts the window to the screen's density and text size; run once after reading.
     void ScaleToScreen();
 
-    void InvalidateRect(const QRect& rect);
+    void InvalidateRect(const QRect& rect) override;
     // To the next (or previous) push button in tab order, round the end.
-    void MoveFocus(bool forward);
+    void MoveFocus(bool forward) override;
 
     // What a screen reader is told of the painted controls (AccessiblePart.h), in this order,
     // before the window's push buttons. Described once the layout is read; a control in no
@@ -108,7 +109,7 @@ public:
     void describeLabel(TLabel& value, TLabel& title);
     const std::vector<AccessiblePart>& accessibleParts() const { return accessibleParts_; }
     // Called by a label of this window whose caption changed; `oldText` is what it showed.
-    void captionChanged(const TLabel& label, const std::string& oldText);
+    void captionChanged(const TLabel& label, const std::string& oldText) override;
 
     // Hooks for tests. Height of "0" in a font: the screen's by default.
     using TextHeightMeasure = std::function<int(const QFont&)>;

@@ -2,6 +2,7 @@
 
 #include <QDBusObjectPath>
 #include <algorithm>
+#include <limits>
 
 #include "platform/desktop/MediaRequests.h"
 #include "platform/desktop/PanelCommands.h"
@@ -129,11 +130,15 @@ void MprisPlayerAdaptor::setVolume(double volume) {
     if (changed) changed(change::Volume);
 }
 
-// Past the track's end is as NEXT; before its start, its start.
+// Past the track's end is as NEXT; before its start, its start. The sum saturates: an offset
+// near the type's limits is still a long way forward or back, never a wrap to the other side.
 void MprisPlayerAdaptor::Seek(qlonglong offset) {
     const TrackFacts* track = now_.facts().track(now_.track());
     if (track == nullptr) return;
-    const qlonglong to = now_.positionUs() + offset;
+    qlonglong to = 0;
+    if (__builtin_add_overflow(qlonglong(now_.positionUs()), offset, &to))
+        to = offset > 0 ? std::numeric_limits<qlonglong>::max()
+                        : std::numeric_limits<qlonglong>::min();
     if (to >= track->lengthUs) {
         controls_.next();
         return;

@@ -38,6 +38,8 @@ double readVolume(mci::DeviceId device) {
 }
 
 bool writeVolume(mci::DeviceId device, double volume) {
+    // NaN is no loudness at all: the one there stays, rather than the sound muted.
+    if (std::isnan(volume)) return false;
     mci::SetParams set;
     set.volume =
         static_cast<std::uint32_t>(std::lround(std::clamp(volume, 0.0, 1.0) * mci::kFullVolume));

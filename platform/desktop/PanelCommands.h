@@ -12,7 +12,8 @@ namespace desktop {
 // The device's loudness, 0..1; 1 where it has none of its own or does not answer.
 double readVolume(mci::DeviceId device);
 
-// Sets the device's loudness (clamped to 0..1). False when its sound plays at full only.
+// Sets the device's loudness (clamped to 0..1). False when its sound plays at full only, or
+// for NaN, which leaves the loudness as it is.
 bool writeVolume(mci::DeviceId device, double volume);
 
 // Moves to `us` microseconds into track `track` (assumed to lie within it) and, when

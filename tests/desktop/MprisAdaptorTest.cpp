@@ -5,11 +5,16 @@
 
 #include <QDBusObjectPath>
 #include <QObject>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/MprisAdaptors.h"
+#include "platform/desktop/PanelCommands.h"
+#include "platform/mci/Mci.h"
 #include "platform/mci/MciPosition.h"
+#include "tests/media/RecordingMci.h"
 
 namespace {
 
@@ -163,6 +168,39 @@ TEST_F(MprisPlayer, ChangedPropertiesNameWhatChanged) {
     EXPECT_TRUE(track.contains("Metadata"));
     EXPECT_TRUE(track.value("CanGoNext").toBool());
     EXPECT_TRUE(player.changedProperties(desktop::change::Position).isEmpty());
+}
+
+// An offset at the type's limits is a long seek, not a wrap: the largest goes on to the next
+// track as any seek past the end does, the smallest back to the track's start.
+TEST_F(MprisPlayer, SeekAtTheLimitsOfItsOffsetSaturates) {
+    struct Case {
+        qlonglong offset;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<qlonglong>::max(), {"next"}},
+        {std::numeric_limits<qlonglong>::max() - 1'000'000, {"next"}},
+        {std::numeric_limits<qlonglong>::min(), {}},
+    };
+    for (const Case& c : cases) {
+        disc(textlessDisc(), mci::mode::Play);
+        controls.log.clear();
+        player.Seek(c.offset);
+        EXPECT_EQ(controls.log, c.want) << "offset " << c.offset;
+    }
+}
+
+TEST(PanelVolume, NotANumberLeavesTheLoudnessAsItIs) {
+    fakemci::RecordingMci fake;
+    mci::ParamBlock open = mci::OpenParams{.deviceType = "CDAudio"};
+    ASSERT_EQ(mci::sendCommand(0, mci::Command::Open, mci::flag::Wait | mci::flag::OpenType, open),
+              mci::error::None);
+    const mci::DeviceId device = std::get<mci::OpenParams>(open).deviceId;
+    fake.clearLog();
+    EXPECT_FALSE(desktop::writeVolume(device, std::nan("")));
+    EXPECT_TRUE(fake.log().empty()) << fake.log().front();
+    desktop::writeVolume(device, 0.5);
+    EXPECT_EQ(fake.log().size(), 1u);
 }
 
 TEST(MprisRoot, RaiseAndQuitRunTheirControls) {

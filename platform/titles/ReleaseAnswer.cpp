@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/titles/NetworkText.h"
+
 namespace titles {
 namespace {
 
@@ -20,8 +22,9 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A field as it may be shown: see shownText.
 std::string text(const QJsonObject& object, const char* key) {
-    return object.value(QLatin1String(key)).toString().toStdString();
+    return shownText(object.value(QLatin1String(key)).toString());
 }
 
 bool mediumListsDisc(const QJsonObject& medium, const QString& discId) {
@@ -138,7 +141,8 @@ std::string joinCredit(const QJsonArray& credit) {
         if (name.empty()) name = text(part.value(QLatin1String("artist")).toObject(), "name");
         out += name + text(part, "joinphrase");
     }
-    return out;
+    // As long as a field, however many names it joins.
+    return shownText(QString::fromStdString(out));
 }
 
 int chooseRelease(const QJsonArray& releases, const std::string& discId, int audioTracks,

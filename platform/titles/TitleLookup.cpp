@@ -1,5 +1,6 @@
 #include "platform/titles/TitleLookup.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/titles/NetworkText.h"
 #include "platform/titles/ReleaseAnswer.h"
 
 namespace titles {
@@ -15,7 +17,6 @@ namespace {
 
 constexpr int kGiveUpMs = 10'000;            // a request still unfinished by then is dropped
 constexpr qint64 kRequestSpacingMs = 1'000;  // the service allows one request a second
-constexpr int kLongestRetryWaitS = 10;       // a longer Retry-After is not waited for
 constexpr int kTriesOn503 = 3;
 constexpr int kMostRedirects = 5;
 constexpr qint64 kLargestAnswer = 1024 * 1024;
@@ -24,13 +25,6 @@ constexpr qint64 kLargestCover = 5'000'000;  // 5 MB
 QString fromEnvironment(const char* name, const QString& fallback) {
     const QByteArray value = qgetenv(name);
     return value.isEmpty() ? fallback : QString::fromUtf8(value);
-}
-
-// The wait that a busy server asks for, in seconds; only the plain number of seconds is read.
-int retryAfterSeconds(const QNetworkReply& reply) {
-    bool ok = false;
-    const int seconds = reply.rawHeader("Retry-After").trimmed().toInt(&ok);
-    return ok ? std::max(seconds, 1) : 1;
 }
 
 }  // namespace
@@ -166,9 +160,11 @@ void TitleLookup::finished(QNetworkReply* reply, Fetching what, const QUrl& url,
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 503 && triesLeft > 1) {
-        const int wait = retryAfterSeconds(*reply);
-        if (wait <= kLongestRetryWaitS)
-            QTimer::singleShot(wait * 1000, context_.get(),
+        // A wait longer than the bound, in any form, is not waited for.
+        const std::optional<int> wait =
+            retryWaitSeconds(reply->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc());
+        if (wait)
+            QTimer::singleShot(*wait * 1000, context_.get(),
                                [this, what, url, triesLeft] { fetch(what, url, triesLeft - 1); });
         return;
     }

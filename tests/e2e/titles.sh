@@ -199,7 +199,17 @@ fault() {
 fault not-found 404 1
 [ -e "$E2E_TMP/cache-not-found/rizur-player/discs/$ID.notfound" ] || fail "the 'not found' was not kept"
 fault server-error 500 1
-fault busy-for-an-hour 503-long 2
+# A wait past the bound in any form is never waited for: one request, not tried again.
+n=0
+for wait in 3600 99999999999999 "$(LC_ALL=C TZ=GMT date -d '+1 hour' '+%a, %d %b %Y %H:%M:%S GMT')"; do
+    n=$((n + 1))
+    echo "$wait" >"$SERVER/retry-after"
+    : >"$SERVER/requests.log"
+    fault "busy-for-long-$n" 503-long 2
+    asked=$(grep -c "^/ws/2/discid/" "$SERVER/requests.log")
+    [ "$asked" = 1 ] || fail "Retry-After '$wait' was asked $asked times"
+done
+rm "$SERVER/retry-after"
 fault redirect-loop redirect-loop 2
 fault body-over-a-mebibyte huge 2
 fault never-answers hang 2 1000  # Quit while the request hangs ends the player within 1 s

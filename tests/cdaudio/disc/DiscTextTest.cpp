@@ -182,11 +182,24 @@ TEST(ImageText, BecomesUtf8WhateverItsEncoding) {
          "and\xC3\xBA \xE6\x97\xA5",
          "\xC3\xB1"
          "and\xC3\xBA \xE6\x97\xA5"},
-        {"Caf\xE9", "Caf\xC3\xA9"},                    // Latin-1
-        {"\xC0\x80", "\xC3\x80\xC2\x80"},              // an overlong form is not UTF-8
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // nor is a surrogate
-        {"\xE6\x97", "\xC3\xA6\xC2\x97"},              // nor a cut sequence
+        {"Caf\xE9", "Caf\xC3\xA9"},             // Latin-1
+        {"\xC0\x80", "\xC3\x80 "},              // an overlong form is not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0 "},  // nor is a surrogate
+        {"\xE6\x97", "\xC3\xA6 "},              // nor a cut sequence
         {"tab\there\x7f", "tab here "},
+        // C1 controls, in either encoding, become spaces; bidirectional overrides and
+        // isolates are dropped.
+        {"a\xC2\x85"
+         "b\xC2\x9B"
+         "c",
+         "a b c"},
+        {"A\xE2\x80\xAE"
+         "B\xE2\x80\xAA"
+         "C\xE2\x81\xA6"
+         "D\xE2\x81\xA9"
+         "E",
+         "ABCDE"},
+        {"Caf\xE9\x85", "Caf\xC3\xA9 "},
     };
     for (const Case& c : cases) EXPECT_EQ(textFromImage(c.bytes), c.want) << c.bytes;
     EXPECT_EQ(textFromImage(std::string(5000, 'x')).size(), 1024u);

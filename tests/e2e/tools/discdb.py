@@ -6,7 +6,7 @@ Usage: discdb.py FOLDER. Writes the port it listens on to FOLDER/port and one li
 FOLDER on every request:
   answer.json  the lookup's answer; "{DISCID}" in it stands for the disc ID asked about
   mode         how the lookup answers: ok, 404, 500, 503 (Retry-After: 1, then ok), 503-long
-               (Retry-After: 3600), redirect-loop, hang (never answers; how long the client
+               (Retry-After: 3600, or what FOLDER/retry-after holds), redirect-loop, hang (never answers; how long the client
                waited before it closed the connection goes to FOLDER/gave-up), huge, slow (ok
                after 3 s)
   cover        the cover's bytes, reached through a redirect as the archive does
@@ -81,7 +81,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.send(503, b"busy", [("Retry-After", "1")])
             mode = "ok"
         if mode == "503-long":
-            return self.send(503, b"busy", [("Retry-After", "3600")])
+            wait = read("retry-after", b"3600").decode().strip()
+            return self.send(503, b"busy", [("Retry-After", wait)])
         if mode in ("404", "500"):
             return self.send(int(mode), b'{"error": "Not Found"}')
         if mode == "redirect-loop":

@@ -44,6 +44,21 @@ bool isUtf8(std::string_view s) {
     return true;
 }
 
+// A UTF-8 sequence that is a C1 control (U+0080..U+009F).
+bool isC1(std::string_view seq) {
+    return seq.size() == 2 && static_cast<unsigned char>(seq[0]) == 0xc2 &&
+           static_cast<unsigned char>(seq[1]) <= 0x9f;
+}
+
+// A UTF-8 sequence that is a bidirectional embedding or override (U+202A..U+202E) or isolate
+// (U+2066..U+2069): shown text would turn around it.
+bool isBidiFormat(std::string_view seq) {
+    if (seq.size() != 3 || static_cast<unsigned char>(seq[0]) != 0xe2) return false;
+    const auto b1 = static_cast<unsigned char>(seq[1]);
+    const auto b2 = static_cast<unsigned char>(seq[2]);
+    return (b1 == 0x80 && b2 >= 0xaa && b2 <= 0xae) || (b1 == 0x81 && b2 >= 0xa6 && b2 <= 0xa9);
+}
+
 void appendLatin1(std::string& out, unsigned char c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -73,7 +88,7 @@ std::string textFromImage(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size() && out.size() < kMaxTextBytes;) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x20 || c == 0x7f) {
+        if (c < 0x20 || c == 0x7f || (!utf8 && c >= 0x80 && c <= 0x9f)) {
             out += ' ';
             ++i;
         } else if (!utf8) {
@@ -81,7 +96,11 @@ std::string textFromImage(std::string_view bytes) {
             ++i;
         } else {
             const std::size_t n = utf8SequenceAt(bytes, i);
-            out.append(bytes.substr(i, n));
+            const std::string_view seq = bytes.substr(i, n);
+            if (isC1(seq))
+                out += ' ';
+            else if (!isBidiFormat(seq))
+                out.append(seq);
             i += n;
         }
     }

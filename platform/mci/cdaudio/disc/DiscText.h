@@ -24,7 +24,9 @@ struct DiscText {
 };
 
 // Text from an image file, which may be UTF-8 or a single-byte code page: valid UTF-8 is kept,
-// anything else is read as Latin-1. Control characters become spaces; the result is bounded.
+// anything else is read as Latin-1. Control characters (C0, DEL, C1) become spaces, the
+// bidirectional embeddings, overrides and isolates are removed; the result is bounded, and
+// never cut within a character.
 std::string textFromImage(std::string_view bytes);
 
 }  // namespace cdaudio

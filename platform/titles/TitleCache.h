@@ -1,9 +1,16 @@
 #pragma once
 // What the player keeps of the disc database's answers, under $XDG_CACHE_HOME/rizur-player
 // (~/.cache/rizur-player): one answer per disc ID, a "not found" for a week, one cover per
-// release. Each file is written whole and renamed into place, so a reader sees the old file or
-// the new one; a file that does not read back is treated as absent. The folder is kept under a
-// size bound by removing the oldest files.
+// release. Each file is written whole to a new file in its own folder and renamed into place,
+// so a reader sees the old file or the new one; a file that does not read back is treated as
+// absent. The folder is kept under a size bound by removing the oldest files.
+//
+// Nothing is read or written through a link: the folders must be real folders of the user's
+// own, every file is opened without following a link, and a link found in the cache is passed
+// over (replaced by a rename, never written through or removed by its target's name).
+//
+// A cover is kept only when its header names at most kLargestCoverSide pixels a side, and is
+// kept as a PNG of at most kStoredCoverSide a side, so that showing it never decodes more.
 //
 // GUI thread only. The files are small and local.
 
@@ -16,8 +23,12 @@ namespace titles {
 
 class TitleCache {
 public:
-    // The folder the cache lives in, from the environment.
+    // The folder the cache lives in, from the environment; a relative XDG_CACHE_HOME is
+    // ignored as the base-directory rules ask.
     static QString defaultFolder();
+
+    static constexpr int kLargestCoverSide = 4096;  // a larger picture is not decoded at all
+    static constexpr int kStoredCoverSide = 500;    // what the media panel shows, at most
 
     explicit TitleCache(QString folder, qint64 sizeBound = 50 * 1024 * 1024);
 
@@ -31,16 +42,20 @@ public:
     void storeAnswer(const std::string& discId, const QByteArray& answer);
     void storeNotFound(const std::string& discId);
 
-    // The stored cover of a release, or an empty path.
-    QString cover(const std::string& releaseId) const;
-    // Stores a cover's picture; its path, or empty when it could not be written.
+    // The stored cover of a release, or an empty path. A damaged one is removed quietly, so
+    // that it is fetched again.
+    QString cover(const std::string& releaseId);
+    // Stores a cover's picture, scaled down to kStoredCoverSide; its path, or empty when it is
+    // no picture, is larger than kLargestCoverSide a side, or could not be written.
     QString storeCover(const std::string& releaseId, const QByteArray& picture);
 
 private:
-    QString answerPath(const std::string& discId) const;
-    QString notFoundPath(const std::string& discId) const;
-    QString coverPath(const std::string& releaseId) const;
-    bool writeAtomically(const QString& path, const QByteArray& bytes);
+    // A folder of the cache ("discs", "covers"), made when missing, open for the *at calls;
+    // -1 when it, or the cache's own folder, is not a real folder owned by the user.
+    int openFolder(const char* sub) const;
+    std::optional<QByteArray> read(const char* sub, const QString& name, qint64 largest) const;
+    bool write(const char* sub, const QString& name, const QByteArray& bytes);
+    void remove(const char* sub, const QString& name);
     void keepWithinBound();
 
     QString folder_;

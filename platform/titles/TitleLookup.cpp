@@ -1,7 +1,6 @@
 #include "platform/titles/TitleLookup.h"
 
 #include <QDateTime>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -191,8 +190,7 @@ void TitleLookup::answerFetched(const QByteArray& body) {
 }
 
 void TitleLookup::coverFetched(const QByteArray& body) {
-    // Only a picture that decodes is kept and shown.
-    if (QImage::fromData(body).isNull()) return;
+    // Only a picture that decodes within the cache's bounds is kept and shown.
     const QString path = cache_.storeCover(titles_.releaseId, body);
     if (path.isEmpty()) return;
     titles_.coverFile = path.toStdString();

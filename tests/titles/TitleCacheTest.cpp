@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -18,8 +19,8 @@ namespace {
 constexpr const char* kDisc = "49HHV7Eb8UKF3aQiNmu1GR8vKTY-";
 constexpr const char* kRelease = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
 
-QByteArray picture() {
-    QImage image(4, 4, QImage::Format_RGB32);
+QByteArray picture(int width = 4, int height = 4) {
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -98,10 +99,69 @@ TEST_F(Cache, StaysWithinItsBoundOldestOut) {
     EXPECT_EQ(small.lookUp(ids[2]).known, TitleCache::Known::Answer);
 }
 
-TEST(CacheFolder, FollowsXdgCacheHome) {
+// A link where a file or a folder of the cache belongs is never written or read through: the
+// file it names stays as it was, and what is stored goes into the cache's own folder or
+// nowhere.
+TEST_F(Cache, NeverWritesOrReadsThroughALink) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.path() + "/victim";
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"releases": ["not the cache's"]})");
+    file.close();
+
+    // A file of the cache that is a link.
+    ASSERT_TRUE(QDir().mkpath(discs()));
+    ASSERT_TRUE(QFile::link(victim, discs() + kDisc + ".json"));
+    EXPECT_EQ(cache.lookUp(kDisc).known, TitleCache::Known::No);
+    cache.storeAnswer(kDisc, R"({"releases": []})");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), R"({"releases": ["not the cache's"]})");
+    file.close();
+    EXPECT_EQ(cache.lookUp(kDisc).answer, R"({"releases": []})");
+    EXPECT_FALSE(QFileInfo(discs() + kDisc + ".json").isSymLink());
+
+    // A cover that is a link, and a folder of the cache that is a link.
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/covers"));
+    ASSERT_TRUE(QFile::link(victim, dir.path() + "/covers/" + kRelease + ".img"));
+    EXPECT_EQ(cache.cover(kRelease), "");
+    EXPECT_TRUE(QFile::exists(victim));
+    ASSERT_TRUE(QDir(discs()).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.path() + "/discs"));
+    cache.storeNotFound(kDisc);
+    cache.storeAnswer("AAAAAAAAAAAAAAAAAAAAAAAAAAA-", "{}");
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"victim"});
+}
+
+// A cover's pixels are bounded before it is decoded, and it is kept no larger than shown.
+TEST_F(Cache, ACoverIsBoundedByItsPixelsAndKeptSmall) {
+    EXPECT_EQ(cache.storeCover(kRelease, picture(4200, 10)), "");
+    EXPECT_EQ(cache.storeCover(kRelease, picture(10, 4200)), "");
+    const QString stored = cache.storeCover(kRelease, picture(1000, 600));
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(QImage(stored).size(), QSize(500, 300));
+    EXPECT_EQ(QImage(cache.storeCover(kRelease, picture(40, 30))).size(), QSize(40, 30));
+}
+
+// A cut cover counts as absent and is removed, so that it is fetched again.
+TEST_F(Cache, ADamagedCoverIsDroppedQuietly) {
+    const QString stored = cache.storeCover(kRelease, picture(40, 30));
+    ASSERT_FALSE(stored.isEmpty());
+    QFile file(stored);
+    ASSERT_TRUE(file.resize(file.size() - 20));
+    EXPECT_EQ(cache.cover(kRelease), "");
+    EXPECT_FALSE(QFile::exists(stored));
+}
+
+TEST(CacheFolder, FollowsXdgCacheHomeWhenItIsAbsolute) {
     const QByteArray saved = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", "/somewhere/cache");
     EXPECT_EQ(TitleCache::defaultFolder(), "/somewhere/cache/rizur-player");
+    for (const char* ignored : {"", "relative/cache", "./cache"}) {
+        qputenv("XDG_CACHE_HOME", ignored);
+        EXPECT_EQ(TitleCache::defaultFolder(), QDir::homePath() + "/.cache/rizur-player")
+            << ignored;
+    }
     qunsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(TitleCache::defaultFolder(), QDir::homePath() + "/.cache/rizur-player");
     if (!saved.isEmpty()) qputenv("XDG_CACHE_HOME", saved);

@@ -44,6 +44,13 @@ chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.
 sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
     + chunk(b"IDAT", zlib.compress(rows, 0)) + chunk(b"IEND", b""))' "$1"
 }
+# png_size FILE: WIDTHxHEIGHT from a PNG's header, or "none".
+png_size() {
+    python3 -c 'import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+print("%dx%d" % struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else "none")' "$1" 2>/dev/null || echo none
+}
+RELEASE=0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d
 png 2 >"$SERVER/cover"
 python3 "$E2E_TOOLS/discdb.py" "$SERVER" &
 E2E_PIDS+=($!)
@@ -59,10 +66,9 @@ wait_for "title of track 1" "First Light" 8 meta xesam:title
 [ "$(meta xesam:artist)" = "Ann & Bo" ] || fail "artist of track 1: $(meta xesam:artist)"
 [ "$(meta xesam:album)" = "Stand-in Album (disc 2)" ] || fail "album: $(meta xesam:album)"
 [ "$(meta xesam:albumArtist)" = "The Stand-in Band" ] || fail "album artist: $(meta xesam:albumArtist)"
-wait_for "cover" "file://$XDG_CACHE_HOME/rizur-player/covers/0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d.img" \
-    8 meta mpris:artUrl
-cmp -s "$SERVER/cover" "$XDG_CACHE_HOME/rizur-player/covers/0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d.img" ||
-    fail "the stored cover differs from the served one"
+wait_for "cover" "file://$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img" 8 meta mpris:artUrl
+[ "$(png_size "$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img")" = "2x2" ] ||
+    fail "the stored cover is not the served one's size: $(png_size "$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img")"
 "${CTL[@]}" next
 wait_for "title after next" "Second Wind" 3 meta xesam:title
 [ "$(meta xesam:artist)" = "The Stand-in Band" ] || fail "artist of track 2: $(meta xesam:artist)"
@@ -254,3 +260,64 @@ for cover in none huge; do
     quit_at_once "cover $cover"
 done
 echo "ok: a cover that is no picture or is over 5 MB is refused, the titles stay"
+
+# --- A small file that declares 5600 x 5600 pixels (about 91 kB) is refused from its header,
+# before it is decoded: no cover, and the player stays small. A large picture is kept at the
+# panel's 500 pixels a side.
+python3 -c 'import struct, sys, zlib
+side = int(sys.argv[1])
+chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
+z = zlib.compressobj(9)
+row = b"\0" * (1 + 3 * side)
+data = b"".join(z.compress(row) for _ in range(side)) + z.flush()
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+    + chunk(b"IDAT", data) + chunk(b"IEND", b""))' 5600 >"$SERVER/cover"
+export XDG_CACHE_HOME="$E2E_TMP/cache-cover-pixels"
+start_player "$PLAIN/plain.cue"
+wait_for "title with a cover of 5600 x 5600 pixels" "First Light" 8 meta xesam:title
+sleep 2
+[ -z "$(meta mpris:artUrl)" ] || fail "a cover of 5600 x 5600 pixels was shown: $(meta mpris:artUrl)"
+peak=$(awk '/^VmHWM/ {print $2}' "/proc/$PLAYER_PID/status")
+[ "$peak" -lt 100000 ] || fail "a cover of 5600 x 5600 pixels took the player to $peak kB"
+quit_at_once "cover of 5600 x 5600 pixels"
+png 1200 >"$SERVER/cover"
+export XDG_CACHE_HOME="$E2E_TMP/cache-cover-large"
+start_player "$PLAIN/plain.cue"
+wait_for "a large cover" "file://$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img" 8 meta mpris:artUrl
+quit_at_once "large cover"
+stored=$(png_size "$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img")
+[ "$stored" = 500x500 ] || fail "a cover of 1200 x 1200 pixels was kept at $stored"
+echo "ok: a cover declaring 5600 x 5600 pixels is refused (peak $peak kB), one of 1200 x 1200 kept at $stored"
+
+# --- Links in the cache are never written or read through: a disc folder that links to
+# another folder, and a cover that links to another file, leave both as they were.
+png 2 >"$SERVER/cover"
+export XDG_CACHE_HOME="$E2E_TMP/cache-links"
+ELSEWHERE="$E2E_TMP/elsewhere"
+mkdir -p "$ELSEWHERE" "$XDG_CACHE_HOME/rizur-player/covers"
+echo kept >"$ELSEWHERE/victim"
+ln -s "$ELSEWHERE" "$XDG_CACHE_HOME/rizur-player/discs"
+ln -s "$ELSEWHERE/victim" "$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img"
+start_player "$PLAIN/plain.cue"
+wait_for "title with links in the cache" "First Light" 8 meta xesam:title
+wait_for "cover with links in the cache" "file://$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img" 8 meta mpris:artUrl
+quit_at_once "links in the cache"
+[ "$(cat "$ELSEWHERE/victim")" = kept ] || fail "the linked file was written: $(head -c 80 "$ELSEWHERE/victim")"
+[ "$(ls -A "$ELSEWHERE")" = victim ] || fail "the cache wrote into a linked folder: $(ls -A "$ELSEWHERE")"
+echo "ok: a linked folder and a linked cover in the cache are left as they were"
+
+# --- A damaged cover in the cache is dropped without a word on stderr and fetched again.
+export XDG_CACHE_HOME="$E2E_TMP/cache-damaged-cover"
+start_player "$PLAIN/plain.cue"
+wait_for "cover to damage" "file://$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img" 8 meta mpris:artUrl
+quit_at_once "cover to damage"
+truncate -s -20 "$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img"
+logged=$(wc -l <"$E2E_TMP/player.log")
+: >"$SERVER/requests.log"
+start_player "$PLAIN/plain.cue"
+wait_for "cover fetched again" "file://$XDG_CACHE_HOME/rizur-player/covers/$RELEASE.img" 8 meta mpris:artUrl
+quit_at_once "damaged cover"
+grep -q "^/release/$RELEASE" "$SERVER/requests.log" || fail "the damaged cover was not fetched again"
+said=$(tail -n +$((logged + 1)) "$E2E_TMP/player.log")
+[ -z "$said" ] || fail "a damaged cover in the cache wrote on stderr: $said"
+echo "ok: a damaged cover in the cache is dropped quietly and fetched again"

@@ -64,6 +64,19 @@ sector=$(sector_of "$E2E_TMP/ignored.raw" "$DISC/demo.bin") || fail "no disc sou
     fail "an ignored jump moved the disc to sector $sector"
 echo "ok: a position outside the track or for another track is ignored (sector $sector)"
 
+# --- A jump close to the disc's end: once the disc has played out, the panel says Stopped,
+# at the end of the last track (the jump's play asks for no notice of its end).
+"${CTL[@]}" next
+wait_for "track after next" 3 3 "${CTL[@]}" metadata xesam:trackNumber
+length=$(meta mpris:length)
+dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Player.SetPosition objpath:/org/rizur_player/track/3 \
+    int64:$((length - 1500000)) >/dev/null
+wait_for "status once the disc has played out" Stopped 8 "${CTL[@]}" status
+[ "$(mpris_prop .Player Position)" = "int64 $length" ] ||
+    fail "position at the disc's end: $(mpris_prop .Player Position), expected $length"
+echo "ok: the disc played out after a jump: Stopped at the end of the last track"
+
 "${CTL[@]}" stop
 wait_for "status after stop" Stopped 3 "${CTL[@]}" status
 dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The media panel's loudness slider and position slider: a volume set through the panel is the
-# loudness of the player's own stream on the sound server (and is read back), a position set
+# loudness of the player's own stream on the sound server, on the server's own scale (0.3 shows
+# as 30 % in its mixer), and is read back; a position set
 # within the track that plays makes the sink play from there, and a position outside the track
 # or for another track is ignored. With ALSA's default device (no server of its own) the
 # volume stays at 1.
@@ -12,9 +13,10 @@ start_display
 start_sound
 start_session_bus
 
-# The player's stream's volume on the server, in dB, as the server reports it.
-stream_db() {
-    pactl list sink-inputs | sed -n 's/^[[:space:]]*Volume:.* \(-\{0,1\}[0-9.]*\) dB.*/\1/p' | head -n1
+# The player's stream's volume on the server, in percent of its normal volume, as the server
+# reports it.
+stream_percent() {
+    pactl list sink-inputs | sed -n 's/^[[:space:]]*Volume:[^/]*\/ *\([0-9]*\)%.*/\1/p' | head -n1
 }
 
 start_player "$DISC/demo.cue"
@@ -27,15 +29,14 @@ wait_for "status after play" Playing 3 "${CTL[@]}" status
 "${CTL[@]}" volume 0.3
 wait_for "volume read back" 0.300000 3 "${CTL[@]}" volume
 for _ in $(seq 30); do
-    db=$(stream_db)
-    [ -n "$db" ] && awk -v d="$db" 'BEGIN { exit !(d > -10.6 && d < -10.3) }' && break
+    percent=$(stream_percent)
+    [ "$percent" = 30 ] && break
     sleep 0.1
 done
-awk -v d="${db:-0}" 'BEGIN { exit !(d > -10.6 && d < -10.3) }' ||
-    fail "the stream's volume is ${db:-unknown} dB, expected 20 log10(0.3) = -10.46 dB"
+[ "$percent" = 30 ] || fail "the stream's volume is ${percent:-unknown} %, expected 30 %"
 pactl list sinks | grep -q '^[[:space:]]*Volume:.* 0\.00 dB' ||
     fail "the sink's own volume changed: the panel must move the player's stream only"
-echo "ok: volume 0.3 is the stream's -10.46 dB, read back, the sink untouched"
+echo "ok: volume 0.3 is the stream's 30 % on the server's scale, read back, the sink untouched"
 # Full loudness again, so the sink hears the disc's PCM bit for bit.
 "${CTL[@]}" volume 1.0
 wait_for "volume read back" 1.000000 3 "${CTL[@]}" volume

@@ -48,8 +48,7 @@ namespace cdaudio {
     X(pa_stream_writable_size)       \
     X(pa_operation_unref)            \
     X(pa_stream_get_index)           \
-    X(pa_context_set_sink_input_volume) \
-    X(pa_sw_volume_from_linear)
+    X(pa_context_set_sink_input_volume)
 // clang-format on
 
 struct PulseLibrary {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -380,10 +381,14 @@ void PulseOutput::onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_fla
     out->fillWritable();
 }
 
+// The loudness on the server's own scale, as its mixer and other players show it: v of its
+// normal volume (0.3 shows as 30 %), not a linear gain of v.
 pa_cvolume PulseOutput::streamVolume() const {
     pa_cvolume volume{};
     volume.channels = 2;
-    volume.values[0] = volume.values[1] = pulse().pa_sw_volume_from_linear(volume_.load());
+    const double share = std::clamp(volume_.load(), 0.0, 1.0);
+    volume.values[0] = volume.values[1] =
+        static_cast<pa_volume_t>(std::lround(share * double(PA_VOLUME_NORM)));
     return volume;
 }
 

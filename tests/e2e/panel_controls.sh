@@ -37,6 +37,15 @@ done
 pactl list sinks | grep -q '^[[:space:]]*Volume:.* 0\.00 dB' ||
     fail "the sink's own volume changed: the panel must move the player's stream only"
 echo "ok: volume 0.3 is the stream's 30 % on the server's scale, read back, the sink untouched"
+# A change made in the desktop's mixer is followed, and announced.
+"${CTL[@]}" --follow volume >"$E2E_TMP/volume-follow" 2>/dev/null &
+follow_pid=$!
+sleep 0.5
+pactl set-sink-input-volume "$(pactl list short sink-inputs | awk 'NR == 1 { print $1 }')" 55%
+wait_for "volume after the mixer's change" 0.550000 4 "${CTL[@]}" volume
+wait_for "the change announced" 0.550000 3 tail -n1 "$E2E_TMP/volume-follow"
+kill "$follow_pid" 2>/dev/null || true
+echo "ok: the mixer's 55 % shows as volume 0.55 on the panel, announced"
 # Full loudness again, so the sink hears the disc's PCM bit for bit.
 "${CTL[@]}" volume 1.0
 wait_for "volume read back" 1.000000 3 "${CTL[@]}" volume

@@ -53,5 +53,10 @@ std::string usageText() {
            "  --offline  name discs from the cache only: no request to the disc database\n"
            "  --help     print this help and end\n"
            "  --version  print the version and end\n"
-           "  --         end of the options: a path that begins with '-' may follow\n";
+           "  --         end of the options: a path that begins with '-' may follow\n"
+           "\n"
+           "Exit status:\n"
+           " 0  the player ended: Quit, the window closed, or the desktop session ended\n"
+           " 1  the player could not start: no display, or a failure it reported\n"
+           " 2  a wrong command line (an unknown option)\n";
 }

@@ -19,8 +19,10 @@ struct MediaKey {
     MediaRequest request;
 };
 
+// Most keyboards' single play key sends XF86AudioPlay, and desktops take it as play/pause;
+// answered as Play, it could never pause on a plain window manager.
 constexpr MediaKey kMediaKeys[] = {
-    {Qt::Key_MediaPlay, MediaRequest::Play},
+    {Qt::Key_MediaPlay, MediaRequest::PlayPause},
     {Qt::Key_MediaPause, MediaRequest::Pause},
     {Qt::Key_MediaTogglePlayPause, MediaRequest::PlayPause},
     {Qt::Key_MediaStop, MediaRequest::Stop},

@@ -59,6 +59,7 @@ void fillIfEmpty(std::string& field, const std::string& found) {
 void fillFrom(DiscFacts& facts, const titles::DiscTitles& found) {
     fillIfEmpty(facts.title, found.album);
     fillIfEmpty(facts.performer, found.albumArtist);
+    if (facts.discNumber == 0) facts.discNumber = found.discNumber;
     const std::size_t count = std::min(facts.tracks.size(), found.tracks.size());
     for (std::size_t i = 0; i < count; ++i) {
         fillIfEmpty(facts.tracks[i].title, found.tracks[i].title);

@@ -21,6 +21,7 @@ struct TrackFacts {
 struct DiscFacts {
     std::string title;
     std::string performer;
+    int discNumber = 0;  // the disc's place in a set of more than one; 0 when unknown or alone
     std::string discId;  // the disc database's ID of the disc; empty when it has none
     std::string
         discLookup;      // the IDs to look the disc up by, with their tables (InfoItem::DiscLookup)

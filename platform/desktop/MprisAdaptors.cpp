@@ -78,6 +78,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     if (!disc.performer.empty())
         out.insert(QStringLiteral("xesam:albumArtist"),
                    QStringList{QString::fromStdString(disc.performer)});
+    if (disc.discNumber > 0) out.insert(QStringLiteral("xesam:discNumber"), disc.discNumber);
     if (!disc.artUrl.empty())
         out.insert(QStringLiteral("mpris:artUrl"), QString::fromStdString(disc.artUrl));
     return out;

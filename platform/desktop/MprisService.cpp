@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/MprisAdaptors.h"
+#include "platform/desktop/PanelCommands.h"
 #include "platform/titles/DiscKey.h"
 
 namespace desktop {
@@ -61,6 +62,7 @@ MprisService::MprisService(mci::DeviceId device, std::unique_ptr<PlayerControls>
 }
 
 MprisService::~MprisService() {
+    volumeWatch_.reset();
     mci::setTrafficListener(nullptr);
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterObject(QString::fromLatin1(kObjectPath));
@@ -84,7 +86,23 @@ bool MprisService::registerOnBus() {
     }
     mci::setTrafficListener(&now_);
     if (now_.device() != 0) readFacts();
+    volumeWatch_ = std::make_unique<QTimer>();
+    QObject::connect(volumeWatch_.get(), &QTimer::timeout, [this] { followVolume(); });
+    volumeWatch_->start(1000);
     return true;
+}
+
+// Asked once a second, outside the traffic: the sound server tells the stream's loudness as
+// it changes, but nothing in the traffic shows that it did.
+void MprisService::followVolume() {
+    if (now_.device() == 0) return;
+    mci::setTrafficListener(nullptr);
+    const double volume = readVolume(now_.device());
+    mci::setTrafficListener(&now_);
+    if (volume == toldVolume_) return;
+    const bool first = toldVolume_ < 0.0;
+    toldVolume_ = volume;
+    if (!first) announce(change::Volume);
 }
 
 void MprisService::readFacts() {
@@ -114,6 +132,7 @@ void MprisService::lookUpTitles() {
 }
 
 void MprisService::announce(unsigned changes) {
+    if (changes & change::Volume) toldVolume_ = player_->volume();
     if (changes & change::Position) emit player_->Seeked(now_.positionUs());
     const QVariantMap changed = player_->changedProperties(changes);
     if (changed.isEmpty()) return;

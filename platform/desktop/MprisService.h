@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "platform/desktop/NowPlaying.h"
@@ -37,6 +38,7 @@ private:
     void readFacts();
     void lookUpTitles();
     void announce(unsigned changes);
+    void followVolume();
 
     std::unique_ptr<PlayerControls> controls_;
     NowPlaying now_;
@@ -44,6 +46,10 @@ private:
     std::unique_ptr<QObject> root_;         // the object at /org/mpris/MediaPlayer2
     MprisPlayerAdaptor* player_ = nullptr;  // owned by root_
     QString busName_;
+    // The loudness last told to the panel, to tell a change made elsewhere (the desktop's
+    // mixer), which no command of ours shows.
+    double toldVolume_ = -1.0;
+    std::unique_ptr<QTimer> volumeWatch_;
 };
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 #include "platform/desktop/NowPlaying.h"
 
+#include <tuple>
 #include <utility>
 
 #include "platform/mci/MciErrors.h"
@@ -65,7 +66,12 @@ void NowPlaying::commandAnswered(mci::DeviceId device, mci::Command command, mci
     const bool notice = (flags & mci::flag::Notify) != 0;
     switch (command) {
         case Command::Play:
-        case Command::Resume:
+            if ((flags & mci::flag::To) != 0)
+                playEnd_ = std::get<mci::PlayParams>(params).to;
+            else
+                playEnd_.reset();
+            [[fallthrough]];
+        case Command::Resume:  // goes on to where the paused play was to end
             playNotices_ += notice ? 1 : 0;
             setState(PlayState::Playing);
             return;
@@ -148,6 +154,20 @@ void NowPlaying::positionAnswered(std::uint32_t tmsf) {
     track_ = track;
     positionUs_ = offset;
     tell(changes);
+    if (state_ == PlayState::Playing && playedOut(tmsf)) setState(PlayState::Stopped);
+}
+
+// A device that stands at the end of the play has finished it, notice or not.
+bool NowPlaying::playedOut(std::uint32_t tmsf) const {
+    const mci::Tmsf at = mci::unpackTmsf(tmsf);
+    if (playEnd_) {
+        const mci::Tmsf end = mci::unpackTmsf(*playEnd_);
+        return std::tie(at.track, at.minutes, at.seconds, at.frames) >=
+               std::tie(end.track, end.minutes, end.seconds, end.frames);
+    }
+    const int last = static_cast<int>(facts_.tracks.size());
+    const TrackFacts* lastTrack = facts_.track(last);
+    return lastTrack != nullptr && at.track == last && offsetInTrack(tmsf) >= lastTrack->lengthUs;
 }
 
 void NowPlaying::modeAnswered(std::uint32_t mode) {

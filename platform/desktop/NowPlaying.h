@@ -5,6 +5,9 @@
 // device nothing itself, except once for a disc's facts when a new disc shows (through the
 // `wantDiscFacts` hook, so the asking happens outside the traffic that revealed it).
 //
+// A play ends with its notice, or, for a play that asked for none (the panel's jumps), when the
+// position seen stands at its end: the disc's end, or the end it was given.
+//
 // GUI thread only.
 
 #include <cstdint>
@@ -57,6 +60,7 @@ public:
 private:
     void statusAnswered(mci::Flags flags, const mci::StatusParams& status, mci::ErrorCode answer);
     void positionAnswered(std::uint32_t tmsf);
+    bool playedOut(std::uint32_t tmsf) const;
     void modeAnswered(std::uint32_t mode);
     void discGone();
     void setState(PlayState state);
@@ -74,6 +78,9 @@ private:
     // command that asked for a notice.
     int playNotices_ = 0;
     int promptNotices_ = 0;
+    // Where the latest play ends (track/minute/second/frame), when it was given one; without,
+    // it ends with the disc.
+    std::optional<std::uint32_t> playEnd_;
 };
 
 }  // namespace desktop

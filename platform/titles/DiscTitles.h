@@ -14,6 +14,7 @@ struct TrackTitles {
 
 struct DiscTitles {
     std::string album;                // the release's title, with the medium's position on a set
+    int discNumber = 0;               // the medium's position on a set; 0 when alone
     std::string albumArtist;          // the release's credit
     std::string releaseId;            // the release's MBID, which names its cover
     bool hasFront = false;            // the release has front artwork

@@ -101,12 +101,17 @@ TrackTitles trackTitles(const QJsonObject& track) {
     return out;
 }
 
+// The medium's position in a release of more than one medium; 0 for a release of one.
+int discNumber(const QJsonObject& release, const QJsonObject& medium) {
+    const int position = medium.value(QLatin1String("position")).toInt(0);
+    return release.value(QLatin1String("media")).toArray().size() > 1 && position > 0 ? position
+                                                                                      : 0;
+}
+
 std::string albumTitle(const QJsonObject& release, const QJsonObject& medium) {
     std::string album = text(release, "title");
-    const int position = medium.value(QLatin1String("position")).toInt(0);
-    if (!album.empty() && release.value(QLatin1String("media")).toArray().size() > 1 &&
-        position > 0)
-        album += " (disc " + std::to_string(position) + ")";
+    const int position = discNumber(release, medium);
+    if (!album.empty() && position > 0) album += " (disc " + std::to_string(position) + ")";
     return album;
 }
 
@@ -179,6 +184,7 @@ std::optional<DiscTitles> titlesFromAnswer(const QByteArray& json, const std::st
     if (tracks.isEmpty()) return std::nullopt;
     DiscTitles out;
     out.album = albumTitle(release, medium);
+    out.discNumber = discNumber(release, medium);
     out.albumArtist = joinCredit(release.value(QLatin1String("artist-credit")).toArray());
     // The ID names a file and a path on the cover server: only an ID of the service's own form.
     if (isReleaseId(text(release, "id"))) out.releaseId = text(release, "id");

@@ -96,4 +96,17 @@ TEST(CommandLineUsage, NamesTheArgumentAndWhatHappensWithoutIt) {
     EXPECT_NE(text.find("Without it the player opens the default CD drive"), std::string::npos);
 }
 
+// The closing paragraph is the manual page's EXIT STATUS section: each code the player ends
+// with, and nothing after them.
+TEST(CommandLineUsage, EndsWithTheExitCodes) {
+    const std::string text = usageText();
+    const std::size_t status = text.find("\nExit status:\n");
+    ASSERT_NE(status, std::string::npos);
+    const std::string codes = text.substr(status);
+    for (const char* code : {"\n 0  the player ended", "\n 1  the player could not start",
+                             "\n 2  a wrong command line"})
+        EXPECT_NE(codes.find(code), std::string::npos) << code;
+    EXPECT_EQ(codes.find("\n\n", 1), std::string::npos);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The media keys in the player window, on a recording device: each key sends what the media
-// panel's request of the same name runs in that state (after one query of the device's mode,
-// which the panel learns from the traffic instead), and no other key sends anything.
+// panel's request of the same name runs in that state (the Play key: the panel's PlayPause),
+// after one query of the device's mode, which the panel learns from the traffic instead; no
+// other key sends anything.
 #include <QApplication>
 #include <QTest>
 
@@ -75,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, MediaKeyRunsThePanelsRequest,
     ::testing::Values(
         KeyCase{"PlayWhenStopped", Qt::Key_MediaPlay, kStop, &F::Image2Click},
-        KeyCase{"PlayWhenPaused", Qt::Key_MediaPlay, kPause, &F::Image2Click},
-        KeyCase{"PlayWhenPlaying", Qt::Key_MediaPlay, kPlay, nullptr},
+        KeyCase{"PlayWhenPaused", Qt::Key_MediaPlay, kPause, &F::Image3Click},
+        KeyCase{"PlayWhenPlayingPauses", Qt::Key_MediaPlay, kPlay, &F::Image3Click},
         KeyCase{"PauseWhenPlaying", Qt::Key_MediaPause, kPlay, &F::Image3Click},
         KeyCase{"PauseWhenPaused", Qt::Key_MediaPause, kPause, nullptr},
         KeyCase{"PauseWhenStopped", Qt::Key_MediaPause, kStop, nullptr},

@@ -102,6 +102,7 @@ TEST_F(MprisPlayer, FoundTitlesFillWhatTheDiscLacksAndOnlyForThatDisc) {
     found.albumArtist = "Found Band";
     found.tracks = {{"Found One", "Ann & Bo"}, {"Found Two", "Cy"}};
     found.coverFile = "/cache/rizur-player/covers/x.img";
+    found.discNumber = 2;
 
     DiscFacts facts = textlessDisc();
     facts.discId = "AAAAAAAAAAAAAAAAAAAAAAAAAAA-";
@@ -110,6 +111,7 @@ TEST_F(MprisPlayer, FoundTitlesFillWhatTheDiscLacksAndOnlyForThatDisc) {
     disc(facts, mci::mode::Stop, 1);
     now.storeFoundTitles("BBBBBBBBBBBBBBBBBBBBBBBBBBB-", found);  // another disc's answer
     EXPECT_FALSE(player.metadata().contains("xesam:title"));
+    EXPECT_FALSE(player.metadata().contains("xesam:discNumber"));
 
     now.storeFoundTitles(facts.discId, found);
     QVariantMap meta = player.metadata();
@@ -118,6 +120,7 @@ TEST_F(MprisPlayer, FoundTitlesFillWhatTheDiscLacksAndOnlyForThatDisc) {
     EXPECT_EQ(meta.value("xesam:album").toString(), "Own Album");
     EXPECT_EQ(meta.value("xesam:albumArtist").toStringList(), QStringList{"Found Band"});
     EXPECT_EQ(meta.value("mpris:artUrl").toString(), "file:///cache/rizur-player/covers/x.img");
+    EXPECT_EQ(meta.value("xesam:discNumber").toInt(), 2);
 
     disc(now.facts(), mci::mode::Stop, 2);
     EXPECT_EQ(player.metadata().value("xesam:title").toString(), "Own Song");

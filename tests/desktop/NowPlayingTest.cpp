@@ -2,9 +2,15 @@
 // device: the window's buttons set the play state, the display's tick gives the track and the
 // place in it, and nothing here adds a query to the tick.
 
+#include <QObject>
+#include <functional>
+
+#include "platform/desktop/MprisAdaptors.h"
 #include "platform/desktop/NowPlaying.h"
+#include "platform/mci/MciErrors.h"
 #include "platform/mci/MciTraffic.h"
 #include "tests/player/PlayerWindowFixture.h"
+#include "tests/support/TableRows.h"
 
 namespace {
 
@@ -153,5 +159,155 @@ TEST(NowPlayingNotices, ARefusedCommandChangesNothing) {
     EXPECT_EQ(now.state(), PlayState::NoDisc);
     EXPECT_EQ(now.device(), 0u);
 }
+
+// What the panel sees in each state the device can come to while a disc plays: PlaybackStatus,
+// Position, and the PropertiesChanged told on the way there, which says the same status.
+class NoControls final : public desktop::PlayerControls {
+public:
+    void play() override {}
+    void pauseOrResume() override {}
+    void stop() override {}
+    void next() override {}
+    void previous() override {}
+    void raise() override {}
+    void quit() override {}
+};
+
+class PanelFollowsTheDevice : public ::testing::Test {
+public:  // the rows' steps drive it
+    static constexpr mci::DeviceId kDevice = 4;
+
+    PanelFollowsTheDevice() {
+        DiscFacts facts;
+        facts.tracks = {{30'000'000, "", ""}, {40'000'000, "", ""}, {20'000'000, "", ""}};
+        now.storeDiscFacts(facts, mci::mode::Stop);
+        now.changed = [this](unsigned changes) { told |= changes; };
+    }
+
+    void answered(mci::Command command, mci::Flags flags, mci::ParamBlock params,
+                  mci::ErrorCode answer = 0) {
+        now.commandAnswered(kDevice, command, flags, params, answer);
+    }
+    // The window's display tick: where the disc stands.
+    void tick(std::uint32_t position) {
+        answered(mci::Command::Status, mci::flag::Wait | mci::flag::StatusItem,
+                 mci::StatusParams{.returnValue = position, .item = mci::StatusItem::Position});
+    }
+    // PLAY in the window, or in the panel: a play that tells its end.
+    void windowPlay() { answered(mci::Command::Play, mci::flag::Notify, mci::PlayParams{}); }
+    // The panel's jump while playing: a play from a place, that asks for no notice.
+    void panelJump(std::uint32_t to) {
+        answered(mci::Command::Play, mci::flag::From, mci::PlayParams{.from = to});
+    }
+    void notice(mci::NotifyCode code, mci::ErrorCode cause = 0) {
+        now.noticeDelivered(kDevice, code, cause);
+    }
+
+    NowPlaying now{kDevice};
+    NoControls controls;
+    QObject root;
+    desktop::MprisPlayerAdaptor panel{&root, now, controls};
+    unsigned told = 0;
+};
+
+struct DeviceCase {
+    const char* name;
+    std::function<void(PanelFollowsTheDevice&)> steps;  // from a disc playing track 1 at 0:05
+    const char* status;
+    std::int64_t positionUs;
+};
+
+class PanelStatusRow : public PanelFollowsTheDevice,
+                       public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(PanelStatusRow, StatusAndPositionAreTheDevices) {
+    windowPlay();
+    tick(tmsf(1, 0, 5));
+    ASSERT_EQ(panel.playbackStatus(), "Playing");
+    told = 0;
+    GetParam().steps(*this);
+    EXPECT_EQ(panel.playbackStatus(), GetParam().status);
+    EXPECT_EQ(panel.position(), GetParam().positionUs);
+    // The change was told, and what is told is what is read.
+    if (std::string(GetParam().status) != "Playing") {
+        EXPECT_NE(told & desktop::change::State, 0u);
+        EXPECT_EQ(panel.changedProperties(told).value("PlaybackStatus").toString(),
+                  GetParam().status);
+    }
+}
+
+using F = PanelFollowsTheDevice;
+INSTANTIATE_TEST_SUITE_P(
+    States, PanelStatusRow,
+    ::testing::Values(
+        DeviceCase{"DiscPlayedOut",
+                   [](F& f) {
+                       f.tick(tmsf(3, 0, 19, 74));
+                       f.tick(tmsf(3, 0, 20));
+                       f.notice(mci::NotifyCode::Successful);
+                   },
+                   "Stopped", 20'000'000},
+        // A jump from the panel asks for no notice: the disc's end is seen by the position.
+        DeviceCase{"DiscPlayedOutAfterAPanelJump",
+                   [](F& f) {
+                       f.panelJump(tmsf(3, 0, 18));
+                       f.notice(mci::NotifyCode::Superseded);  // the window's play's
+                       f.tick(tmsf(3, 0, 19));
+                       f.tick(tmsf(3, 0, 20));
+                   },
+                   "Stopped", 20'000'000},
+        DeviceCase{"NotYetAtTheDiscsEnd",
+                   [](F& f) {
+                       f.panelJump(tmsf(3, 0, 18));
+                       f.tick(tmsf(3, 0, 19, 74));
+                   },
+                   "Playing", 19'986'666},
+        DeviceCase{"PlayRangeEnded",
+                   [](F& f) {
+                       f.answered(mci::Command::Play, mci::flag::From | mci::flag::To,
+                                  mci::PlayParams{.from = tmsf(2, 0, 10), .to = tmsf(2, 0, 12)});
+                       f.tick(tmsf(2, 0, 11));
+                       f.tick(tmsf(2, 0, 12));
+                   },
+                   "Stopped", 12'000'000},
+        DeviceCase{"PlayRangeResumedToItsEnd",
+                   [](F& f) {
+                       f.answered(mci::Command::Play, mci::flag::From | mci::flag::To,
+                                  mci::PlayParams{.from = tmsf(2, 0, 10), .to = tmsf(2, 0, 12)});
+                       f.answered(mci::Command::Pause, mci::flag::Wait, mci::GenericParams{});
+                       f.answered(mci::Command::Resume, mci::flag::Wait, mci::GenericParams{});
+                       f.tick(tmsf(2, 0, 12, 1));
+                   },
+                   "Stopped", 12'013'333},
+        // The output lost stops the play where the sound stopped; the panel keeps that place.
+        DeviceCase{"SoundLost",
+                   [](F& f) {
+                       f.tick(tmsf(1, 0, 6));
+                       f.notice(mci::NotifyCode::Failure, mci::error::SoundOutputLost);
+                       f.tick(tmsf(1, 0, 5, 49));
+                   },
+                   "Stopped", 5'653'333},
+        DeviceCase{"Paused",
+                   [](F& f) {
+                       f.answered(mci::Command::Pause, mci::flag::Wait, mci::GenericParams{});
+                       f.notice(mci::NotifyCode::Aborted);
+                       f.tick(tmsf(1, 0, 5, 30));
+                   },
+                   "Paused", 5'400'000},
+        DeviceCase{"DiscRemoved",
+                   [](F& f) {
+                       f.answered(mci::Command::Status, mci::flag::Wait | mci::flag::StatusItem,
+                                  mci::StatusParams{.item = mci::StatusItem::Position},
+                                  mci::error::DeviceNotReady);
+                   },
+                   "Stopped", 0},
+        DeviceCase{"TrayOpen",
+                   [](F& f) {
+                       f.answered(mci::Command::Status, mci::flag::Wait | mci::flag::StatusItem,
+                                  mci::StatusParams{.returnValue = mci::mode::Open,
+                                                    .item = mci::StatusItem::Mode});
+                   },
+                   "Stopped", 0}),
+    RowName{});
 
 }  // namespace

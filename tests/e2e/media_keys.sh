@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The keyboard's media keys in the player window, with no desktop to take them: Play, Pause,
-# Next, Previous and Stop do what the desktop's media panel does, as the panel's own view of
-# the player (on the session bus) and the sink show. Other keys, and media keys with a
+# The keyboard's media keys in the player window, with no desktop to take them: Pause, Next,
+# Previous and Stop do what the desktop's media panel does, and Play what its PlayPause does,
+# as the panel's own view of the player (on the session bus) and the sink show. Other keys, and media keys with a
 # modifier, change nothing.
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
@@ -47,7 +47,8 @@ expect_sound_from "$E2E_TMP/play.raw" "$DISC/demo.bin" 0 4 "XF86AudioPlay plays 
 key XF86AudioPause Paused 1
 no_change XF86AudioPause  # the panel's Pause does not resume
 key XF86AudioPlay Playing 1
-no_change XF86AudioPlay  # nor does its Play start again
+key XF86AudioPlay Paused 1  # the Play key is the panel's PlayPause: it pauses a playing disc
+key XF86AudioPlay Playing 1
 key XF86AudioNext Playing 2
 # Previous goes back a track only within a track's first second. A playing disc could pass
 # that second before the key arrives on a loaded machine, so the disc is paused past it, and

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The media panel's loudness slider and position slider: a volume set through the panel is the
-# loudness of the player's own stream on the sound server (and is read back), a position set
+# loudness of the player's own stream on the sound server, on the server's own scale (0.3 shows
+# as 30 % in its mixer), and is read back; a position set
 # within the track that plays makes the sink play from there, and a position outside the track
 # or for another track is ignored. With ALSA's default device (no server of its own) the
 # volume stays at 1.
@@ -12,9 +13,10 @@ start_display
 start_sound
 start_session_bus
 
-# The player's stream's volume on the server, in dB, as the server reports it.
-stream_db() {
-    pactl list sink-inputs | sed -n 's/^[[:space:]]*Volume:.* \(-\{0,1\}[0-9.]*\) dB.*/\1/p' | head -n1
+# The player's stream's volume on the server, in percent of its normal volume, as the server
+# reports it.
+stream_percent() {
+    pactl list sink-inputs | sed -n 's/^[[:space:]]*Volume:[^/]*\/ *\([0-9]*\)%.*/\1/p' | head -n1
 }
 
 start_player "$DISC/demo.cue"
@@ -27,15 +29,23 @@ wait_for "status after play" Playing 3 "${CTL[@]}" status
 "${CTL[@]}" volume 0.3
 wait_for "volume read back" 0.300000 3 "${CTL[@]}" volume
 for _ in $(seq 30); do
-    db=$(stream_db)
-    [ -n "$db" ] && awk -v d="$db" 'BEGIN { exit !(d > -10.6 && d < -10.3) }' && break
+    percent=$(stream_percent)
+    [ "$percent" = 30 ] && break
     sleep 0.1
 done
-awk -v d="${db:-0}" 'BEGIN { exit !(d > -10.6 && d < -10.3) }' ||
-    fail "the stream's volume is ${db:-unknown} dB, expected 20 log10(0.3) = -10.46 dB"
+[ "$percent" = 30 ] || fail "the stream's volume is ${percent:-unknown} %, expected 30 %"
 pactl list sinks | grep -q '^[[:space:]]*Volume:.* 0\.00 dB' ||
     fail "the sink's own volume changed: the panel must move the player's stream only"
-echo "ok: volume 0.3 is the stream's -10.46 dB, read back, the sink untouched"
+echo "ok: volume 0.3 is the stream's 30 % on the server's scale, read back, the sink untouched"
+# A change made in the desktop's mixer is followed, and announced.
+"${CTL[@]}" --follow volume >"$E2E_TMP/volume-follow" 2>/dev/null &
+follow_pid=$!
+sleep 0.5
+pactl set-sink-input-volume "$(pactl list short sink-inputs | awk 'NR == 1 { print $1 }')" 55%
+wait_for "volume after the mixer's change" 0.550000 4 "${CTL[@]}" volume
+wait_for "the change announced" 0.550000 3 tail -n1 "$E2E_TMP/volume-follow"
+kill "$follow_pid" 2>/dev/null || true
+echo "ok: the mixer's 55 % shows as volume 0.55 on the panel, announced"
 # Full loudness again, so the sink hears the disc's PCM bit for bit.
 "${CTL[@]}" volume 1.0
 wait_for "volume read back" 1.000000 3 "${CTL[@]}" volume
@@ -63,6 +73,19 @@ sector=$(sector_of "$E2E_TMP/ignored.raw" "$DISC/demo.bin") || fail "no disc sou
 [ "$sector" -gt $((START[1] + 10 * 75)) ] && [ "$sector" -lt "${START[2]}" ] ||
     fail "an ignored jump moved the disc to sector $sector"
 echo "ok: a position outside the track or for another track is ignored (sector $sector)"
+
+# --- A jump close to the disc's end: once the disc has played out, the panel says Stopped,
+# at the end of the last track (the jump's play asks for no notice of its end).
+"${CTL[@]}" next
+wait_for "track after next" 3 3 "${CTL[@]}" metadata xesam:trackNumber
+length=$(meta mpris:length)
+dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
+    org.mpris.MediaPlayer2.Player.SetPosition objpath:/org/rizur_player/track/3 \
+    int64:$((length - 1500000)) >/dev/null
+wait_for "status once the disc has played out" Stopped 8 "${CTL[@]}" status
+[ "$(mpris_prop .Player Position)" = "int64 $length" ] ||
+    fail "position at the disc's end: $(mpris_prop .Player Position), expected $length"
+echo "ok: the disc played out after a jump: Stopped at the end of the last track"
 
 "${CTL[@]}" stop
 wait_for "status after stop" Stopped 3 "${CTL[@]}" status

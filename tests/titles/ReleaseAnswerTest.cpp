@@ -152,6 +152,7 @@ TEST(ReleaseAnswer, ReadsTheMediumThatFitsInAnAnswerMatchedByTable) {
     const auto titles = titlesFromAnswer(QByteArray(answer), kDisc, 2, {60000, 120000});
     ASSERT_TRUE(titles);
     EXPECT_EQ(titles->album, "Set (disc 2)");
+    EXPECT_EQ(titles->discNumber, 2);
     ASSERT_EQ(titles->tracks.size(), 2u);
     EXPECT_EQ(titles->tracks[0].title, "C");
     EXPECT_FALSE(titlesFromAnswer(QByteArray(answer), kDisc, 2, {60000, 125000}));
@@ -173,6 +174,7 @@ TEST(ReleaseAnswer, ReadsTheChosenMediumOfASet) {
     const auto titles = titlesFromAnswer(QByteArray(kSetAnswer), kDisc, 2);
     ASSERT_TRUE(titles);
     EXPECT_EQ(titles->album, "Album (disc 2)");
+    EXPECT_EQ(titles->discNumber, 2);
     EXPECT_EQ(titles->albumArtist, "Band");
     EXPECT_EQ(titles->releaseId, "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
     EXPECT_TRUE(titles->hasFront);
@@ -182,6 +184,16 @@ TEST(ReleaseAnswer, ReadsTheChosenMediumOfASet) {
     // The recording's title and credit stand in for a track that has none of its own.
     EXPECT_EQ(titles->tracks[1].title, "Two");
     EXPECT_EQ(titles->tracks[1].artist, "Cy");
+}
+
+// A release of one medium has no disc number, whatever position its medium gives.
+TEST(ReleaseAnswer, AReleaseOfOneMediumHasNoDiscNumber) {
+    const char* answer = R"({"releases": [{"title": "Solo", "media": [{"position": 1,
+        "discs": [{"id": "49HHV7Eb8UKF3aQiNmu1GR8vKTY-"}], "tracks": [{"title": "A"}]}]}]})";
+    const auto titles = titlesFromAnswer(QByteArray(answer), kDisc, 1);
+    ASSERT_TRUE(titles);
+    EXPECT_EQ(titles->album, "Solo");
+    EXPECT_EQ(titles->discNumber, 0);
 }
 
 TEST(ReleaseAnswer, AnotherDiscOrAnotherShapeGivesNothing) {

@@ -44,7 +44,18 @@ PlaybackEngine::~PlaybackEngine() {
 
 EngineState PlaybackEngine::state() {
     mci::MutexLock lock(mutex_);
-    return {mode_, positionLocked(), toc_, output_.fixedVolume ? 1.0 : output_.volume, discSerial_};
+    return {mode_, positionLocked(), toc_, volumeLocked(), discSerial_};
+}
+
+// What the output reports wins: a change made in the desktop's mixer is the loudness now, and
+// the one a later output starts with.
+double PlaybackEngine::volumeLocked() {
+    if (output_.fixedVolume) return 1.0;
+    if (output_.device) {
+        if (const std::optional<double> reported = output_.device->reportedVolume())
+            output_.volume = *reported;
+    }
+    return output_.volume;
 }
 
 bool PlaybackEngine::setVolume(double volume) {

@@ -66,6 +66,7 @@ private:
         return mode_ != DiscMode::NotReady && mode_ != DiscMode::Open;
     }
     std::int64_t positionLocked() REQUIRES(mutex_);
+    double volumeLocked() REQUIRES(mutex_);
     std::int64_t heldByOutput() const REQUIRES(mutex_);
     void startSession(std::int64_t from, std::int64_t to) REQUIRES(mutex_);
     void endSession(DiscMode mode, std::int64_t position) REQUIRES(mutex_);

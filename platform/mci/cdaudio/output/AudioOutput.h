@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cdaudio {
@@ -54,11 +55,15 @@ public:
     virtual void stop() = 0;
     virtual std::int64_t latencyFrames() const = 0;
     virtual void wake() = 0;
-    // Sets the loudness of this output's own sound, 0..1 (a factor on the samples' amplitude),
-    // for now and for later starts. May be called from any thread at any time, started or not,
-    // and returns at once without taking a lock that render holds. False when this output has
-    // no loudness of its own: it then plays at full.
+    // Sets the loudness of this output's own sound, 0..1 of its full loudness on the output's
+    // own scale, for now and for later starts. May be called from any thread at any time,
+    // started or not, and returns at once without taking a lock that render holds. False when
+    // this output has no loudness of its own: it then plays at full.
     virtual bool setVolume(double) { return false; }
+    // The loudness the output last reported for its sound, on the same scale, when it has told
+    // one since the last setVolume: a change made elsewhere (the desktop's mixer) shows here.
+    // Any thread, without a lock that render holds.
+    virtual std::optional<double> reportedVolume() const { return std::nullopt; }
 };
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;

@@ -49,7 +49,10 @@ namespace cdaudio {
     X(pa_operation_unref)            \
     X(pa_stream_get_index)           \
     X(pa_context_set_sink_input_volume) \
-    X(pa_sw_volume_from_linear)
+    X(pa_context_set_subscribe_callback) \
+    X(pa_context_subscribe)          \
+    X(pa_context_get_sink_input_info) \
+    X(pa_cvolume_avg)
 // clang-format on
 
 struct PulseLibrary {

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/mci/Threads.h"
@@ -62,9 +64,15 @@ public:
     bool foundNoServer() const override { return foundNoServer_; }
     bool setVolume(double volume) override {
         volume_ = volume;
+        reported_ = -1.0;  // what the server says next
         volumeChanged_ = true;
         wake();
         return true;
+    }
+    std::optional<double> reportedVolume() const override {
+        const double reported = reported_.load();
+        if (reported < 0.0) return std::nullopt;
+        return reported;
     }
     std::int64_t latencyFrames() const override EXCLUDES(reportMutex_);
     void wake() override {
@@ -86,6 +94,7 @@ private:
     void fail(const char* what, int error);
     pa_cvolume streamVolume() const;
     void applyVolume();
+    void askStreamVolume();
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
@@ -95,12 +104,18 @@ private:
                               void* self);
     static void onWake(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self);
     static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
+    static void onServerEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t index,
+                              void* self);
+    static void onStreamInfo(pa_context*, const pa_sink_input_info* info, int, void* self);
 
     const int wakeFd_;
     bool foundNoServer_ = false;  // set by start(), on the control thread
     // The stream's loudness, handed to the loop's thread through a wake.
     std::atomic<double> volume_{1.0};
     std::atomic<bool> volumeChanged_{false};
+    // The stream's loudness as the server last reported it, 0..1; negative when it has not
+    // reported since the last setVolume (or the stream's start).
+    std::atomic<double> reported_{-1.0};
     Render render_;
     Failure onFailure_;
     pa_threaded_mainloop* loop_ = nullptr;
@@ -194,7 +209,43 @@ std::string PulseOutput::openStream() {
     }
     pa_mainloop_api* api = pulse().pa_threaded_mainloop_get_api(loop_);
     wakeEvent_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, onWake, this);
+    // The stream's loudness may be changed elsewhere (the desktop's mixer): its change events
+    // are followed, and what the server holds now is asked for.
+    reported_ = -1.0;
+    pulse().pa_context_set_subscribe_callback(context_, onServerEvent, this);
+    if (pa_operation* op = pulse().pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK_INPUT,
+                                                        nullptr, nullptr))
+        pulse().pa_operation_unref(op);
+    askStreamVolume();
     return {};
+}
+
+// On the loop's thread, with its lock held.
+void PulseOutput::askStreamVolume() {
+    if (stream_ == nullptr || context_ == nullptr) return;
+    if (pa_operation* op = pulse().pa_context_get_sink_input_info(
+            context_, pulse().pa_stream_get_index(stream_), onStreamInfo, this))
+        pulse().pa_operation_unref(op);
+}
+
+void PulseOutput::onServerEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t index,
+                                void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    const bool streamChanged =
+        (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK_INPUT &&
+        (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE;
+    if (!streamChanged || out->stopping_ || out->stream_ == nullptr ||
+        index != pulse().pa_stream_get_index(out->stream_))
+        return;
+    out->askStreamVolume();
+}
+
+void PulseOutput::onStreamInfo(pa_context*, const pa_sink_input_info* info, int, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    // A setVolume still on its way to the server is newer than what it reports.
+    if (info == nullptr || out->stopping_ || out->volumeChanged_) return;
+    const double share = pulse().pa_cvolume_avg(&info->volume) / double(PA_VOLUME_NORM);
+    out->reported_ = std::clamp(share, 0.0, 1.0);
 }
 
 void PulseOutput::stop() {
@@ -217,6 +268,7 @@ void PulseOutput::stop() {
     }
     if (context_ != nullptr) {
         pulse().pa_context_set_state_callback(context_, nullptr, nullptr);
+        pulse().pa_context_set_subscribe_callback(context_, nullptr, nullptr);
         pulse().pa_context_disconnect(context_);
         pulse().pa_context_unref(context_);
         context_ = nullptr;
@@ -380,10 +432,14 @@ void PulseOutput::onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_fla
     out->fillWritable();
 }
 
+// The loudness on the server's own scale, as its mixer and other players show it: v of its
+// normal volume (0.3 shows as 30 %), not a linear gain of v.
 pa_cvolume PulseOutput::streamVolume() const {
     pa_cvolume volume{};
     volume.channels = 2;
-    volume.values[0] = volume.values[1] = pulse().pa_sw_volume_from_linear(volume_.load());
+    const double share = std::clamp(volume_.load(), 0.0, 1.0);
+    volume.values[0] = volume.values[1] =
+        static_cast<pa_volume_t>(std::lround(share * double(PA_VOLUME_NORM)));
     return volume;
 }
 

@@ -25,6 +25,10 @@ public:
         server_->setVolume(volume);
         return active_.load() == server_.get();
     }
+    std::optional<double> reportedVolume() const override {
+        if (active_.load() != server_.get()) return std::nullopt;
+        return server_->reportedVolume();
+    }
 
 private:
     std::unique_ptr<ServerOutput> server_ = makePulseOutput();

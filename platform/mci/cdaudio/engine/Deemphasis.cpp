@@ -1,8 +1,6 @@
 #include "platform/mci/cdaudio/engine/Deemphasis.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace cdaudio {
 namespace {
@@ -32,27 +30,53 @@ void Deemphasis::reset(std::int16_t left, std::int16_t right) {
     x1_[1] = y1_[1] = right;
 }
 
-void Deemphasis::process(std::int16_t* samples, std::size_t frames) {
+// Filters one frame of each channel: the sample read by `get`, written back by `put`. Both
+// channels go side by side, so that the two chains of the recursion overlap.
+template <class Get, class Put>
+inline void Deemphasis::run(std::size_t frames, Get get, Put put) {
+    // Adding and taking away 1.5 * 2^52 rounds a double of less than 2^51 to the nearest
+    // integer, a tie to even, in the default rounding mode, without a call into the maths
+    // library.
+    constexpr double kRound = 6755399441055744.0;
+    double xl = x1_[0], xr = x1_[1], yl = y1_[0], yr = y1_[1];
     for (std::size_t i = 0; i < frames; ++i) {
-        for (int c = 0; c < 2; ++c) {
-            std::int16_t& s = samples[2 * i + c];
-            const double x = s;
-            const double y = kB0 * x + kB1 * x1_[c] - kA1 * y1_[c];
-            x1_[c] = x;
-            y1_[c] = y;
-            // The gain never passes 1, so only the last bit of rounding could reach past the
-            // range; the clamp is for that.
-            s = static_cast<std::int16_t>(std::clamp(std::nearbyint(y), -32768.0, 32767.0));
-        }
+        const double l = get(i, 0), r = get(i, 1);
+        yl = kB0 * l + kB1 * xl - kA1 * yl;
+        yr = kB0 * r + kB1 * xr - kA1 * yr;
+        xl = l;
+        xr = r;
+        // The gain never passes 1, so only the last bit of rounding could reach past the
+        // range; the clamp is for that.
+        put(i, 0, std::clamp((yl + kRound) - kRound, -32768.0, 32767.0));
+        put(i, 1, std::clamp((yr + kRound) - kRound, -32768.0, 32767.0));
     }
+    x1_[0] = xl;
+    x1_[1] = xr;
+    y1_[0] = yl;
+    y1_[1] = yr;
+}
+
+void Deemphasis::process(std::int16_t* samples, std::size_t frames) {
+    run(
+        frames, [samples](std::size_t i, int c) { return static_cast<double>(samples[2 * i + c]); },
+        [samples](std::size_t i, int c, double y) {
+            samples[2 * i + c] = static_cast<std::int16_t>(y);
+        });
+}
+
+void Deemphasis::processDiscBytes(std::uint8_t* bytes, std::size_t frames) {
+    run(
+        frames,
+        [bytes](std::size_t i, int c) {
+            return static_cast<double>(sampleAt(bytes + 4 * i + 2 * c));
+        },
+        [bytes](std::size_t i, int c, double y) {
+            putSample(bytes + 4 * i + 2 * c, static_cast<std::int16_t>(y));
+        });
 }
 
 void DeemphasisStage::filterRun(std::uint8_t* bytes, std::size_t frames) {
-    thread_local std::vector<std::int16_t> samples;
-    samples.resize(frames * 2);
-    for (std::size_t i = 0; i < frames * 2; ++i) samples[i] = sampleAt(bytes + 2 * i);
-    filter_.process(samples.data(), frames);
-    for (std::size_t i = 0; i < frames * 2; ++i) putSample(bytes + 2 * i, samples[i]);
+    filter_.processDiscBytes(bytes, frames);
 }
 
 void DeemphasisStage::apply(const DiscToc& toc, std::int64_t first, std::uint8_t* bytes,

@@ -30,8 +30,13 @@ public:
     // Filters interleaved stereo frames in place, rounding each sample to the nearest (a tie to
     // even, so no offset builds up); the state keeps the unrounded output.
     void process(std::int16_t* samples, std::size_t frames);
+    // The same on frames as the disc stores them: 16-bit little-endian samples, left then right.
+    void processDiscBytes(std::uint8_t* bytes, std::size_t frames);
 
 private:
+    template <class Get, class Put>
+    void run(std::size_t frames, Get get, Put put);
+
     double x1_[2] = {0, 0};  // the last input of each channel
     double y1_[2] = {0, 0};  // the last output, unrounded
 };

@@ -27,6 +27,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 return {CommandLine::Action::ShowVersion, {}, {}};
             } else if (argument == "--offline") {
                 line.offline = true;
+            } else if (argument == "--no-deemphasis") {
+                line.deemphasis = false;
             } else {
                 return usageError("unknown option '" + std::string(argument) + "'");
             }
@@ -42,7 +44,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return "Usage: rizur-player [--offline] [DRIVE-OR-IMAGE]\n"
+    return "Usage: rizur-player [--offline] [--no-deemphasis] [DRIVE-OR-IMAGE]\n"
            "Plays an audio CD in a small window.\n"
            "\n"
            "DRIVE-OR-IMAGE is a CD drive (such as /dev/sr0 or cdda://sr0) or a disc image: a\n"
@@ -50,10 +52,13 @@ std::string usageText() {
            "Without it the player opens the default CD drive, and waits there for a disc\n"
            "when the drive is empty.\n"
            "\n"
-           "  --offline  name discs from the cache only: no request to the disc database\n"
-           "  --help     print this help and end\n"
-           "  --version  print the version and end\n"
-           "  --         end of the options: a path that begins with '-' may follow\n"
+           "  --offline        name discs from the cache only: no request to the disc\n"
+           "                   database\n"
+           "  --no-deemphasis  play tracks flagged as pre-emphasised as their samples are,\n"
+           "                   without the de-emphasis curve (for a disc flagged in error)\n"
+           "  --help           print this help and end\n"
+           "  --version        print the version and end\n"
+           "  --               end of the options: a path that begins with '-' may follow\n"
            "\n"
            "Exit status:\n"
            " 0  the player ended: Quit, the window closed, or the desktop session ended\n"

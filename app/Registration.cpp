@@ -1,7 +1,5 @@
 #include "app/Registration.h"
 
-#include "platform/mci/cdaudio/device/CdAudioDriver.h"
-
-void registerDeviceDrivers() {
-    registerCdAudioDriver();
+void registerDeviceDrivers(cdaudio::PlaybackSettings settings) {
+    registerCdAudioDriver(settings);
 }

@@ -29,11 +29,13 @@ namespace {
 // Exit codes besides 0 (ended normally) and 1 (the start failed).
 constexpr int kUsageError = 2;
 
-int runPlayer(int argc, char** argv, const std::string& element, bool offline) {
+int runPlayer(int argc, char** argv, const CommandLine& line) {
+    const std::string& element = line.element;
+    const bool offline = line.offline;
     TApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(RIZUR_VERSION);
     registerComponentClasses();
-    registerDeviceDrivers();
+    registerDeviceDrivers({.deemphasis = line.deemphasis});
 
     Application->OnFormRead = [&element](TForm& form) {
         if (auto* player = dynamic_cast<TForm1*>(&form); player && player->MediaPlayer1)
@@ -81,5 +83,5 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Run:
             break;
     }
-    return runPlayer(argc, argv, line.element, line.offline);
+    return runPlayer(argc, argv, line);
 }

@@ -142,10 +142,10 @@ measure_alone() {
 }
 
 # The player alone plays the long disc (PLAY clicked with xdotool); measured from 2 s after the
-# click for SECONDS.
+# click for SECONDS. $2 is the sheet, the long disc's by default.
 player_alone_once() {
-    local seconds=$1 pid win
-    "$BUILD/rizur-player" "$E2E_TMP/long.cue" 2>>"$E2E_TMP/player.log" &
+    local seconds=$1 sheet=${2:-$E2E_TMP/long.cue} pid win
+    "$BUILD/rizur-player" "$sheet" 2>>"$E2E_TMP/player.log" &
     pid=$!
     E2E_PIDS+=("$pid")
     win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
@@ -186,13 +186,18 @@ measure_playing_cpu() {
     echo "playing CPU: $runs runs of 2 + ${seconds}s each, player, paplay and the tick window" \
          "alone, one after the other" >&2
     make_long_disc "$E2E_TMP/long" $((seconds + 4)) $((seconds + 4))
+    # The same sound as a track flagged for pre-emphasis, which the player de-emphasises.
+    sed 's/^  TRACK 01 AUDIO$/&\n    FLAGS PRE/' "$E2E_TMP/long.cue" >"$E2E_TMP/long-pre.cue"
+    grep -q 'FLAGS PRE' "$E2E_TMP/long-pre.cue" || fail "the flagged sheet has no FLAGS PRE"
     : >"$E2E_TMP/cpu.player"; : >"$E2E_TMP/cpu.paplay"; : >"$E2E_TMP/cpu.tick"
+    : >"$E2E_TMP/cpu.player_pre"
     for i in $(seq "$runs"); do
         player_alone_once "$seconds" >>"$E2E_TMP/cpu.player"
+        player_alone_once "$seconds" "$E2E_TMP/long-pre.cue" >>"$E2E_TMP/cpu.player_pre"
         paplay_alone_once "$seconds" >>"$E2E_TMP/cpu.paplay"
         tick_window_alone_once "$seconds" >>"$E2E_TMP/cpu.tick"
     done
-    for who in player paplay tick; do
+    for who in player player_pre paplay tick; do
         FIG[cpu_$who]=$(awk '{ print $1 }' "$E2E_TMP/cpu.$who" | median)
         FIG[wakeups_$who]=$(awk '{ print $2 }' "$E2E_TMP/cpu.$who" | median)
     done
@@ -513,6 +518,9 @@ print_table() {
         "${FIG[cpu_floor]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_floor]}")" "<= 0.9x" "$v"
     row "CPU ms, ${FIG[cpu_seconds]} s playing (vs paplay)" "${FIG[cpu_player]}" \
         "${FIG[cpu_paplay]}" "$(ratio "${FIG[cpu_player]}" "${FIG[cpu_paplay]}")" "(sound alone)" "-"
+    v=$(verdict "${FIG[cpu_player_pre]} <= 1.05 * ${FIG[cpu_player]}")
+    row "CPU ms, ${FIG[cpu_seconds]} s, pre-emphasised track (vs not)" "${FIG[cpu_player_pre]}" \
+        "${FIG[cpu_player]}" "$(ratio "${FIG[cpu_player_pre]}" "${FIG[cpu_player]}")" "<= 1.05x" "$v"
     row "CPU ms, ${FIG[cpu_seconds]} s (tick window alone)" "${FIG[cpu_tick]}" "-" "-" \
         "(window alone)" "-"
     v=$(verdict "${FIG[wakeups_player]} <= ${FIG[wakeups_floor]} + 1")

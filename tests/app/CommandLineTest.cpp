@@ -1,4 +1,5 @@
-// The command line: one optional drive or image, --help, --version, and "--" before a path
+// The command line: one optional drive or image, --offline, --no-deemphasis, --help, --version,
+// and "--" before a path
 // that begins with "-"; anything else that looks like an option is refused.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ struct Row {
     std::string element;
     std::string error;
     bool offline = false;
+    bool deemphasis = true;
 };
 
 const Row kRows[] = {
@@ -31,6 +33,23 @@ const Row kRows[] = {
     {"Version", {"--version"}, Action::ShowVersion, "", ""},
     {"OfflineWithAnImage", {"--offline", "album.cue"}, Action::Run, "album.cue", "", true},
     {"OfflineAfterTheEndIsAPath", {"--", "--offline"}, Action::Run, "--offline", ""},
+    {"NoDeemphasisWithAnImage",
+     {"album.cue", "--no-deemphasis", "--offline"},
+     Action::Run,
+     "album.cue",
+     "",
+     true,
+     false},
+    {"NoDeemphasisAfterTheEndIsAPath",
+     {"--", "--no-deemphasis"},
+     Action::Run,
+     "--no-deemphasis",
+     ""},
+    {"DeemphasisIsNoOption",
+     {"--deemphasis"},
+     Action::UsageError,
+     "",
+     "unknown option '--deemphasis'"},
     {"DashedPathAfterTheEnd", {"--", "-album.cue"}, Action::Run, "-album.cue", ""},
     {"HelpAfterTheEndIsAPath", {"--", "--help"}, Action::Run, "--help", ""},
     {"DashedPathWithAFolder", {"./-album.cue"}, Action::Run, "./-album.cue", ""},
@@ -86,14 +105,18 @@ TEST_P(CommandLineTest, IsReadAsTheUserMeantIt) {
     EXPECT_EQ(line.element, row.element);
     EXPECT_EQ(line.error, row.error);
     EXPECT_EQ(line.offline, row.offline);
+    EXPECT_EQ(line.deemphasis, row.deemphasis);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest, ::testing::ValuesIn(kRows), RowName{});
 
 TEST(CommandLineUsage, NamesTheArgumentAndWhatHappensWithoutIt) {
     const std::string text = usageText();
-    EXPECT_EQ(text.rfind("Usage: rizur-player [--offline] [DRIVE-OR-IMAGE]\n", 0), 0u);
+    EXPECT_EQ(text.rfind("Usage: rizur-player [--offline] [--no-deemphasis] [DRIVE-OR-IMAGE]\n", 0),
+              0u);
     EXPECT_NE(text.find("Without it the player opens the default CD drive"), std::string::npos);
+    EXPECT_NE(text.find("  --no-deemphasis  play tracks flagged as pre-emphasised"),
+              std::string::npos);
 }
 
 // The closing paragraph is the manual page's EXIT STATUS section: each code the player ends

@@ -18,7 +18,8 @@ run_without_display() {
 }
 
 run_without_display 0 "$PLAYER" --help
-grep -q '^Usage: rizur-player \[--offline\] \[DRIVE-OR-IMAGE\]$' "$E2E_TMP/out" || fail "--help printed no usage"
+grep -q '^Usage: rizur-player \[--offline\] \[--no-deemphasis\] \[DRIVE-OR-IMAGE\]$' "$E2E_TMP/out" ||
+    fail "--help printed no usage"
 grep -q 'Without it the player opens the default CD drive' "$E2E_TMP/out" ||
     fail "--help does not say what happens without an argument"
 [ -s "$E2E_TMP/err" ] && fail "--help wrote to standard error: $(cat "$E2E_TMP/err")"

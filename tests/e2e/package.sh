@@ -31,6 +31,8 @@ zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q 'cdda://sr0' ||
     fail "the manual page is not the --help text"
 zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q '^\.SH "EXIT STATUS"$' ||
     fail "the manual page has no EXIT STATUS section"
+zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q '^\.SH "\?PRE-EMPHASIS' ||
+    fail "the manual page does not say what the player does with pre-emphasis"
 python3 "$E2E_TOOLS/icons.py" "$ROOT/usr/share/icons/hicolor" 16 22 24 32 48 64 128 256 ||
     fail "the icons are not the application icon in every size"
 

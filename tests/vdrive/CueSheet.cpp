@@ -63,8 +63,8 @@ public:
             return keyword + " is not supported: store gaps in the file and mark them INDEX 00";
         if (keyword == "TITLE") return addText(sheet_.titles, restOf(words));
         if (keyword == "PERFORMER") return addText(sheet_.performers, restOf(words));
-        if (keyword == "REM" || keyword == "SONGWRITER" || keyword == "FLAGS" || keyword == "ISRC")
-            return {};
+        if (keyword == "FLAGS") return flags(words);
+        if (keyword == "REM" || keyword == "SONGWRITER" || keyword == "ISRC") return {};
         return "unknown keyword '" + keyword + "'";
     }
 
@@ -115,6 +115,14 @@ private:
             return "track type '" + modeWord + "' is not AUDIO, MODE1/2352 or MODE2/2352";
         sheet_.tracks.push_back(t);
         lastIndex_ = -1;
+        return {};
+    }
+
+    // Only the pre-emphasis flag changes what the drive reports; the others are left alone.
+    std::string flags(std::istringstream& words) {
+        if (sheet_.tracks.empty()) return "FLAGS before TRACK";
+        for (std::string flag; words >> flag;)
+            if (upper(flag) == "PRE") sheet_.tracks.back().preEmphasis = true;
         return {};
     }
 

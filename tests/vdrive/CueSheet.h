@@ -1,8 +1,8 @@
 #pragma once
 // A small cue sheet reader for the virtual drive: one BINARY file, tracks of AUDIO, MODE1/2352 or
-// MODE2/2352, INDEX 00 and 01, CATALOG, and TITLE and PERFORMER for the disc's CD-Text. Anything
-// else that changes the layout is refused with the line it stands on, so a test never runs against
-// a disc other than the one it described.
+// MODE2/2352, INDEX 00 and 01, FLAGS PRE, CATALOG, and TITLE and PERFORMER for the disc's CD-Text.
+// Anything else that changes the layout is refused with the line it stands on, so a test never runs
+// against a disc other than the one it described.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,7 @@ struct CueTrack {
     TrackMode mode = TrackMode::Audio;
     std::int32_t index0 = -1;  // sectors into the file; -1 without INDEX 00
     std::int32_t index1 = -1;
+    bool preEmphasis = false;  // FLAGS names PRE
 };
 
 struct CueSheet {

@@ -3,8 +3,13 @@
 // in a second session after the gap) and a mixed-mode disc (data first, one session).
 
 #include <cdio/cdtext.h>
+#include <cdio/mmc.h>
 #include <cdio/paranoia/cdda.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/cdrom.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -155,6 +160,42 @@ TEST(MixedModeDisc, ReadsAsOneSessionWithDataFirst) {
     ASSERT_EQ(cdio_read_data_sectors(drive.get(), buffer.data(), 10, 2048, 2), DRIVER_OP_SUCCESS);
     EXPECT_TRUE(sameBytes(buffer.data(), &disc.bytes[10 * kSectorBytes + 16], 2048));
     EXPECT_TRUE(sameBytes(buffer.data() + 2048, &disc.bytes[11 * kSectorBytes + 16], 2048));
+}
+
+// A track the sheet flags PRE has the pre-emphasis bit in its control field, both in the
+// kernel's table of contents entry and in the answer to READ TOC.
+TEST(PreEmphasisDisc, ReportsTheFlagInTheControlField) {
+    cdaudio::test::DiscImageFixture fixture;
+    const WrittenDisc disc = writeDisc(fixture, "pre",
+                                       "TRACK 01 AUDIO\n INDEX 01 00:00:00\n"
+                                       "TRACK 02 AUDIO\n FLAGS DCP PRE\n INDEX 01 00:02:00\n"
+                                       "TRACK 03 AUDIO\n FLAGS DCP\n INDEX 01 00:04:00\n",
+                                       450, 4);
+    driveControl().set({"disc " + disc.cuePath});
+    CdioHandle drive = openDrive();
+    ASSERT_TRUE(drive);
+    const int fd = open("/dev/cdrom", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    for (int t = 1; t <= 3; ++t) {
+        cdrom_tocentry entry{};
+        entry.cdte_track = static_cast<std::uint8_t>(t);
+        entry.cdte_format = CDROM_LBA;
+        ASSERT_EQ(ioctl(fd, CDROMREADTOCENTRY, &entry), 0);
+        EXPECT_EQ(entry.cdte_ctrl, t == 2 ? 0x01 : 0x00) << "track " << t;
+    }
+    close(fd);
+
+    mmc_cdb_t cdb{};
+    cdb.field[0] = 0x43;  // READ TOC, format 0, addresses as LBA, from track 1
+    cdb.field[6] = 1;
+    cdb.field[8] = 252;
+    std::uint8_t answer[252] = {};
+    ASSERT_EQ(mmc_run_cmd(drive.get(), 1000, &cdb, SCSI_MMC_DATA_READ, sizeof answer, answer),
+              DRIVER_OP_SUCCESS);
+    // Four descriptors of 8 bytes after the 4-byte header: tracks 1 to 3 and the lead-out; the
+    // control field is the low nibble of each one's second byte.
+    const int controls[] = {0, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(answer[4 + 8 * i + 1] & 0x0f, controls[i]) << i;
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ void layOut(const CueSheet& sheet, Disc& disc) {
         disc.dataFileStart = data.index1;
     }
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        Track t{tracks[i].number, tracks[i].mode, tracks[i].index1, tracks[i].index1};
+        Track t{tracks[i].number, tracks[i].mode, tracks[i].index1, tracks[i].index1,
+                tracks[i].mode == TrackMode::Audio && tracks[i].preEmphasis};
         if (enhanced && i >= firstData)
             t.lsn = tracks[i].index1 - disc.dataFileStart + disc.dataLsn;
         disc.tracks.push_back(t);

@@ -24,7 +24,15 @@ struct Track {
     TrackMode mode = TrackMode::Audio;
     std::int32_t fileStart = 0;  // INDEX 01, in sectors of the raw file
     std::int32_t lsn = 0;        // where the track starts on the disc
+    bool preEmphasis = false;    // an audio track mastered with pre-emphasis
 };
+
+// The control field of a track's table of contents entry: data, or audio with or without
+// pre-emphasis.
+inline std::uint8_t controlOf(const Track& track) {
+    if (track.mode != TrackMode::Audio) return 0x04;
+    return track.preEmphasis ? 0x01 : 0x00;
+}
 
 struct Disc {
     std::vector<Track> tracks;

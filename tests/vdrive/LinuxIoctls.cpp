@@ -92,7 +92,8 @@ Outcome readTocEntry(Drive& drive, void* argument) {
         return {-1, EINVAL, outcome.arguments, {}};
     const TrackMode mode = leadout ? disc.tracks.back().mode : track->mode;
     entry->cdte_adr = 1;
-    entry->cdte_ctrl = mode == TrackMode::Audio ? 0 : CDROM_DATA_TRACK;
+    entry->cdte_ctrl =
+        leadout ? (mode == TrackMode::Audio ? 0 : CDROM_DATA_TRACK) : controlOf(*track);
     entry->cdte_datamode = mode == TrackMode::Audio ? 0 : 1;
     putAddress(entry->cdte_addr, leadout ? disc.leadout : track->lsn, entry->cdte_format);
     return outcome;

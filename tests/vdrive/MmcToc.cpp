@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::uint8_t kLeadoutTrack = 0xaa;
 
+// The lead-out's and a session's entries: data or audio, no more.
 std::uint8_t controlOf(TrackMode mode) {
     return mode == TrackMode::Audio ? 0x00 : 0x04;
 }
@@ -44,7 +45,7 @@ bool formattedToc(const Disc& disc, std::uint8_t from, bool msf, std::vector<std
     if (from > disc.tracks.back().number && from != kLeadoutTrack) return false;
     for (const Track& t : disc.tracks)
         if (from != kLeadoutTrack && t.number >= from)
-            addDescriptor(data, controlOf(t.mode), static_cast<std::uint8_t>(t.number), t.lsn, msf);
+            addDescriptor(data, controlOf(t), static_cast<std::uint8_t>(t.number), t.lsn, msf);
     addDescriptor(data, controlOf(disc.tracks.back().mode), kLeadoutTrack, disc.leadout, msf);
     return true;
 }
@@ -55,7 +56,7 @@ void sessionInfo(const Disc& disc, bool msf, std::vector<std::uint8_t>& data) {
     data = {0, 0, 1, static_cast<std::uint8_t>(last)};
     for (const Track& t : disc.tracks)
         if (sessionOf(disc, t) == last) {
-            addDescriptor(data, controlOf(t.mode), static_cast<std::uint8_t>(t.number), t.lsn, msf);
+            addDescriptor(data, controlOf(t), static_cast<std::uint8_t>(t.number), t.lsn, msf);
             break;
         }
 }
@@ -87,8 +88,7 @@ void fullToc(const Disc& disc, std::vector<std::uint8_t>& data) {
                     static_cast<std::uint8_t>(members.back()->number));
         addRawEntry(data, session, control, 0xa2, end);
         for (const Track* t : members)
-            addRawEntry(data, session, controlOf(t->mode), static_cast<std::uint8_t>(t->number),
-                        t->lsn);
+            addRawEntry(data, session, controlOf(*t), static_cast<std::uint8_t>(t->number), t->lsn);
     }
 }
 

@@ -37,7 +37,7 @@ mci::ErrorCode CdAudioDevice::open(mci::DeviceId id, mci::Flags flags, mci::Open
     if (opened.error.code != mci::error::None) return reply(opened.error.code, opened.error.detail);
     id_ = id;
     engine_ = std::make_unique<PlaybackEngine>(std::move(opened.source), std::move(opened.toc),
-                                               output_, id, opened.media);
+                                               output_, id, opened.media, settings_);
     if ((flags & mci::flag::Notify) != 0)
         mci::postNotice(params.callback, id, mci::NotifyCode::Successful);
     return mci::error::None;

@@ -9,13 +9,15 @@
 
 #include "platform/mci/MciDevice.h"
 #include "platform/mci/cdaudio/engine/PlaybackEngine.h"
+#include "platform/mci/cdaudio/engine/PlaybackSettings.h"
 #include "platform/mci/cdaudio/output/AudioOutput.h"
 
 namespace cdaudio {
 
 class CdAudioDevice final : public mci::Device {
 public:
-    explicit CdAudioDevice(AudioOutputFactory output) : output_(std::move(output)) {}
+    explicit CdAudioDevice(AudioOutputFactory output, PlaybackSettings settings = {})
+        : output_(std::move(output)), settings_(settings) {}
 
     mci::ErrorCode open(mci::DeviceId id, mci::Flags flags, mci::OpenParams& params) override;
     mci::ErrorCode command(mci::Command command, mci::Flags flags,
@@ -30,6 +32,7 @@ private:
     mci::ErrorCode set(mci::Flags flags, const mci::SetParams& params);
 
     AudioOutputFactory output_;
+    PlaybackSettings settings_;
     mci::DeviceId id_ = 0;
     std::unique_ptr<PlaybackEngine> engine_;
     std::uint32_t timeFormat_ = mci::timeformat::Msf;  // what CD-audio devices start in

@@ -3,15 +3,16 @@
 #include "platform/mci/Mci.h"
 #include "platform/mci/cdaudio/device/CdAudioDevice.h"
 
-void registerCdAudioDriver() {
-    cdaudio::registerCdAudioDriver(cdaudio::makeSoundOutput);
+void registerCdAudioDriver(cdaudio::PlaybackSettings settings) {
+    cdaudio::registerCdAudioDriver(cdaudio::makeSoundOutput, settings);
 }
 
 namespace cdaudio {
 
-void registerCdAudioDriver(AudioOutputFactory output) {
-    mci::registerDeviceType("CDAudio",
-                            [output] { return std::make_unique<CdAudioDevice>(output); });
+void registerCdAudioDriver(AudioOutputFactory output, PlaybackSettings settings) {
+    mci::registerDeviceType("CDAudio", [output, settings] {
+        return std::make_unique<CdAudioDevice>(output, settings);
+    });
 }
 
 }  // namespace cdaudio

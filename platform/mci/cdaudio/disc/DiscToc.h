@@ -16,7 +16,8 @@ struct TrackInfo {
     bool audio = true;           // data tracks are never played
     std::int32_t pregapLsn = 0;  // where INDEX 00 starts; equals startLsn without a pregap
     std::int32_t startLsn = 0;   // INDEX 01
-    std::int32_t endLsn = 0;  // one past the last sector: the next track's pregap or the lead-out
+    std::int32_t endLsn = 0;   // one past the last sector: the next track's pregap or the lead-out
+    bool preEmphasis = false;  // mastered with the 50/15 us treble boost, which playing undoes
 };
 
 struct DiscToc {

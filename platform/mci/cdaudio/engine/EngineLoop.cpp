@@ -176,10 +176,10 @@ bool PlaybackEngine::readAhead() {
          at += reads.back().count)
         reads.push_back(pieceAt(at));
     const std::uint64_t id = session_->id;
-    const std::optional<std::vector<SectorRead>> done = readPieces(std::move(reads));
+    std::optional<std::vector<SectorRead>> done = readPieces(std::move(reads));
     // No answer means the device is closing and the read was left to finish alone.
     if (!done) return true;
-    for (const SectorRead& read : *done)
+    for (SectorRead& read : *done)
         if (read.done) storeRead(read, id);
     return true;
 }
@@ -245,7 +245,7 @@ std::chrono::steady_clock::time_point PlaybackEngine::readDeadline() const {
     return std::chrono::steady_clock::now() + patience;
 }
 
-void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
+void PlaybackEngine::storeRead(SectorRead& read, std::uint64_t id) {
     // A play that ended, or whose reader gave up, takes no more sound.
     if (!session_ || session_->id != id || session_->readerDone()) return;
     if (read.status == ReadStatus::NoMedia) return discGone();
@@ -266,9 +266,11 @@ void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
     }
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     const auto frames = static_cast<std::size_t>(read.count);
-    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched)
-        ring_.pushLittleEndian(read.data.data() + read.skip * kBytesPerFrame, frames);
-    else
+    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched) {
+        std::uint8_t* const block = read.data.data() + read.skip * kBytesPerFrame;
+        deemphasis_.apply(*toc_, session_->frameAt(session_->read), block, frames);
+        ring_.pushLittleEndian(block, frames);
+    } else
         ring_.pushSilence(frames);
     session_->read += read.count;
     if (read.status == ReadStatus::Ok) session_->lastGood = session_->read;

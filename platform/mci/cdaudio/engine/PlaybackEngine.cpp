@@ -15,7 +15,8 @@ constexpr std::size_t kRingFrames = 8 * kSampleRate;
 }  // namespace
 
 PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
-                               AudioOutputFactory output, mci::DeviceId device, MediaState media)
+                               AudioOutputFactory output, mci::DeviceId device, MediaState media,
+                               PlaybackSettings settings)
     : device_(device),
       drive_(source->isDrive()),
       worker_(std::move(source)),
@@ -25,6 +26,7 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
       position_(toc.startFrame()),
       toc_(std::make_shared<const DiscToc>(std::move(toc))),
       ring_(kRingFrames),
+      deemphasis_(settings.deemphasis),
       tocWanted_(media != MediaState::Present) {
     thread_ = std::thread([this] { run(); });
 }
@@ -136,6 +138,7 @@ mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
 void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
     session_.emplace(nextSession_++, *toc_, from, to);
     ring_.clear();
+    deemphasis_.restart();
     mode_ = DiscMode::Playing;
     dropHeldSound();
     wake_.notify_all();

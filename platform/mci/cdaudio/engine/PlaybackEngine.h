@@ -17,8 +17,10 @@
 
 #include "platform/mci/MciParams.h"
 #include "platform/mci/Threads.h"
+#include "platform/mci/cdaudio/engine/Deemphasis.h"
 #include "platform/mci/cdaudio/engine/MediaVerdict.h"
 #include "platform/mci/cdaudio/engine/PlaySession.h"
+#include "platform/mci/cdaudio/engine/PlaybackSettings.h"
 #include "platform/mci/cdaudio/engine/SampleRing.h"
 #include "platform/mci/cdaudio/engine/SourceWorker.h"
 #include "platform/mci/cdaudio/output/AudioOutput.h"
@@ -41,7 +43,8 @@ public:
     // `media` tells whether `toc` is that of a disc in the drive or the drive is empty. A disc
     // without audio leaves the device not ready until another disc comes.
     PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc, AudioOutputFactory output,
-                   mci::DeviceId device, MediaState media = MediaState::Present);
+                   mci::DeviceId device, MediaState media = MediaState::Present,
+                   PlaybackSettings settings = {});
     ~PlaybackEngine();
     PlaybackEngine(const PlaybackEngine&) = delete;
     PlaybackEngine& operator=(const PlaybackEngine&) = delete;
@@ -89,7 +92,7 @@ private:
     std::optional<std::vector<SectorRead>> readPieces(std::vector<SectorRead> reads)
         REQUIRES(mutex_);
     std::chrono::steady_clock::time_point readDeadline() const REQUIRES(mutex_);
-    void storeRead(const SectorRead& read, std::uint64_t session) REQUIRES(mutex_);
+    void storeRead(SectorRead& read, std::uint64_t session) REQUIRES(mutex_);
     void discGone() REQUIRES(mutex_);
     bool crossBadStretch() REQUIRES(mutex_);
     std::int64_t silenceOwed() REQUIRES(mutex_);
@@ -134,6 +137,8 @@ private:
     std::optional<PlaySession> session_ GUARDED_BY(mutex_);  // the play that runs, if one does
     std::uint64_t nextSession_ GUARDED_BY(mutex_) = 1;
     SampleRing ring_ GUARDED_BY(mutex_);
+    // Between the disc's sound and the ring: it undoes the pre-emphasis of flagged tracks.
+    DeemphasisStage deemphasis_ GUARDED_BY(mutex_);
     Output output_ GUARDED_BY(mutex_);
     bool quit_ GUARDED_BY(mutex_) = false;
     // Engine's thread only: when the drive was last asked about its disc, and whether its

@@ -157,6 +157,36 @@ TEST_P(SheetVariants, ReadAsTheirPlainTwinAndSilently) {
 
 INSTANTIATE_TEST_SUITE_P(CueSheets, SheetVariants, ::testing::ValuesIn(kVariants), RowName{});
 
+// FLAGS marks a track for pre-emphasis when it names PRE, among any other flags, in any order
+// and case; a track without it is not, nor is a data track.
+TEST(CueSheetFlags, PreEmphasisIsKeptPerTrack) {
+    struct Row {
+        const char* first;
+        const char* second;
+        bool firstPre, secondPre;
+    };
+    const Row rows[] = {
+        {"FLAGS PRE", "", true, false},
+        {"FLAGS DCP PRE 4CH SCMS", "FLAGS DCP", true, false},
+        {"", "FLAGS 4ch pre", false, true},
+        {"FLAGS SCMS", "FLAGS PRE DCP", false, true},
+        {"FLAGS PRE", "FLAGS PRE", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.first) + " / " + row.second);
+        DiscImageFixture images;
+        images.writeBin("disc.bin", 100, 1);
+        images.writeText("disc.cue", std::string("FILE disc.bin BINARY\n TRACK 01 AUDIO\n  ") +
+                                         row.first + "\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n  " +
+                                         row.second + "\n  INDEX 01 00:00:50\n");
+        const OpenedSource opened = openDiscSource(images.path("disc.cue").string());
+        ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
+        EXPECT_EQ(tracksOf(opened.toc),
+                  (std::vector<Track>{{1, true, 0, 0, 50, row.firstPre},
+                                      {2, true, 50, 50, 100, row.secondPre}}));
+    }
+}
+
 struct RefusedCase {
     const char* name;
     const char* sheet;

@@ -46,6 +46,45 @@ struct ValidCase {
     const char* fileName = "disc.nrg";
 };
 
+// Eleven one-sector tracks whose cue entries flag track 10 for pre-emphasis in the control
+// field of its INDEX 01, and track 3 in that of its INDEX 00 only; CUES writes the track
+// numbers in binary-coded decimal (10 as 0x10), CUEX in binary.
+Image elevenTracksTenthPreEmphasised(bool wide) {
+    const Bytes data = patternBytes(11, 4);
+    std::vector<DaoEntry> tracks;
+    for (std::uint64_t s = 0; s < 11; ++s)
+        tracks.push_back({7, 2352, s * kSector, s * kSector, (s + 1) * kSector});
+    const Bytes entries = {0x01, 0x00,
+                           0x00, 0,
+                           0,    0,
+                           0,    0,  // lead-in
+                           0x11, 0x03,
+                           0x00, 0,
+                           0,    0,
+                           0,    0,  // 3, INDEX 00
+                           0x01, 0x03,
+                           0x01, 0,
+                           0,    0,
+                           0,    0,  // 3, INDEX 01
+                           0x11, std::uint8_t(wide ? 10 : 0x10),
+                           0x01, 0,
+                           0,    0,
+                           0,    0,  // 10
+                           0x11, 0xaa,
+                           0x01, 0,
+                           0,    0,
+                           0,    0};  // lead-out
+    const Bytes chain =
+        join({chunk(wide ? "CUEX" : "CUES", entries), daoChunk(tracks, wide), endChunk()});
+    return {nrgImage(data, chain, wide), data};
+}
+
+std::vector<Track> elevenTracksTenthFlagged() {
+    std::vector<Track> rows;
+    for (int i = 0; i < 11; ++i) rows.push_back({i + 1, true, i, i, i + 1, i + 1 == 10});
+    return rows;
+}
+
 // Disc-at-once: track 1 stores the disc's 150-sector lead-in pregap, track 2 a 10-sector
 // pregap of its own, and a data track of 2048-byte sectors ends the disc.
 Image daoWithPregapAndDataTrack(bool wide) {
@@ -105,6 +144,10 @@ const ValidCase kValidCases[] = {
          return Image{nrgImage(data, chain), audio};
      },
      {{1, true, 0, 0, 10}}},
+    {"PreEmphasisFromCuexControlField", [] { return elevenTracksTenthPreEmphasised(true); },
+     elevenTracksTenthFlagged()},
+    {"PreEmphasisFromCuesControlFieldWithDecimalTrackNumbers",
+     [] { return elevenTracksTenthPreEmphasised(false); }, elevenTracksTenthFlagged()},
 };
 
 class ValidNrg : public ::testing::TestWithParam<ValidCase> {};

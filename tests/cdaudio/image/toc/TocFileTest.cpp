@@ -94,7 +94,7 @@ const ValidCase kValidCases[] = {
                       slice(a, 40 * kSector, 20 * kSector), slice(b, 1000, 5880 * 4),
                       zeros(5 * kSector)});
      },
-     {{1, true, 0, 0, 40}, {2, true, 40, 50, 70}, {3, true, 70, 73, 85}}},
+     {{1, true, 0, 0, 40}, {2, true, 40, 50, 70, true}, {3, true, 70, 73, 85}}},
     {"SampleCountsAndStartAfterThem",
      [](DiscImageFixture& f) {
          const Bytes a = f.writeBin("a.bin", 20, 4);

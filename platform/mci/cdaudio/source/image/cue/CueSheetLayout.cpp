@@ -108,7 +108,9 @@ bool Builder::addTrack(std::size_t i) {
     for (int named : {file, track.hasIndex0 ? track.index0.file : file})
         if (!track.audio && !isRaw(named))
             return fail("a data track in the sound file " + nameOf(named));
-    TrackInfo info{static_cast<int>(i) + 1, track.audio, static_cast<std::int32_t>(lsn), 0, 0};
+    TrackInfo info{
+        static_cast<int>(i) + 1,         track.audio, static_cast<std::int32_t>(lsn), 0, 0,
+        track.audio && track.preEmphasis};
     if (!addPregap(track)) return false;
     info.startLsn = static_cast<std::int32_t>(lsn);
     // The track ends where the next one's first position lies in the same file; when the next

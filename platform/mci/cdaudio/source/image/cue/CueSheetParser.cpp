@@ -94,7 +94,7 @@ private:
     std::string index(std::string_view rest);
     std::string gap(std::string_view rest, const std::string& word, bool& seen,
                     std::int32_t& silence);
-    std::string flags(std::string_view rest) const;
+    std::string flags(std::string_view rest);
     std::string missingIndex01() const;
     bool lastTrackIsPlaceholder() const;
     static std::string_view textValue(std::string_view rest);
@@ -235,13 +235,16 @@ std::string Parser::gap(std::string_view rest, const std::string& word, bool& se
     return {};
 }
 
-std::string Parser::flags(std::string_view rest) const {
+std::string Parser::flags(std::string_view rest) {
     static const std::set<std::string> known{"DCP", "4CH", "PRE", "SCMS", "DATA"};
     const std::vector<std::string_view> words = splitWords(rest);
     const bool ok = !words.empty() && std::all_of(words.begin(), words.end(), [](auto w) {
         return known.count(upperCase(w)) != 0;
     });
-    return ok ? std::string() : "bad FLAGS";
+    if (!ok) return "bad FLAGS";
+    sheet.tracks.back().preEmphasis =
+        std::any_of(words.begin(), words.end(), [](auto w) { return upperCase(w) == "PRE"; });
+    return {};
 }
 
 std::string Parser::missingIndex01() const {

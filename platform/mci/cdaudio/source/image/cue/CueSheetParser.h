@@ -33,6 +33,7 @@ struct CueTrack {
     std::int32_t pregapSilence = 0;   // PREGAP: silence before the track, in sectors
     std::int32_t postgapSilence = 0;  // POSTGAP: silence after it, in sectors
     TextFields text;                  // its TITLE and PERFORMER
+    bool preEmphasis = false;         // FLAGS names PRE
     // A ripper's stand-in for a data track that it did not read: the last track, not audio,
     // without INDEX 01 and after the last FILE. It only ends the track before at its INDEX 00,
     // and is left off the disc.

@@ -84,6 +84,7 @@ private:
     bool daoTracks(const std::uint8_t* data, std::uint64_t length, int width);
     bool taoTracks(const std::uint8_t* data, std::uint64_t length, int width);
     bool addTrack(const RawTrack& raw);
+    void cueEntries(const std::uint8_t* data, std::uint64_t length, bool bcd);
     bool fail(std::string problem) {
         layout_.problem = std::move(problem);
         return false;
@@ -92,6 +93,7 @@ private:
     std::vector<std::uint8_t> chain_;
     std::uint64_t dataEnd_;
     NrgLayout layout_;
+    std::vector<int> preEmphasised_;  // numbers of the tracks that the cue entries flag
 };
 
 NrgLayout ChainParser::parse() {
@@ -112,12 +114,19 @@ NrgLayout ChainParser::parse() {
         pos += 8 + length;
     }
     if (layout_.problem.empty() && layout_.tracks.empty()) fail("the NRG image lists no tracks");
+    // The track chunks number the tracks from 1 in disc order, as the cue entries do.
+    for (const int number : preEmphasised_)
+        if (number <= static_cast<int>(layout_.tracks.size()))
+            layout_.tracks[static_cast<std::size_t>(number - 1)].preEmphasis = true;
     return std::move(layout_);
 }
 
 bool ChainParser::chunk(const std::string& id, const std::uint8_t* data, std::uint64_t length) {
-    if (id == "CUEX" || id == "CUES")
-        return length % 8 == 0 || fail("NRG chunk " + id + " does not hold whole cue entries");
+    if (id == "CUEX" || id == "CUES") {
+        if (length % 8 != 0) return fail("NRG chunk " + id + " does not hold whole cue entries");
+        cueEntries(data, length, id == "CUES");
+        return true;
+    }
     if (id == "SINF" || id == "MTYP")
         return length == 4 || fail("NRG chunk " + id + " has a wrong length");
     if (id == "DAOX") return daoTracks(data, length, 8);
@@ -128,6 +137,19 @@ bool ChainParser::chunk(const std::string& id, const std::uint8_t* data, std::ui
     // language blocks of 256 packs) is not CD-TEXT and is left alone.
     if (id == "CDTX" && length <= kMaxCdTextBytes) layout_.cdTextPacks.assign(data, data + length);
     return true;  // other chunks say nothing about where the sound is
+}
+
+// The cue entries, 8 bytes each: the control field (high nibble) and ADR, the track number
+// (binary-coded decimal in CUES, binary in CUEX), the index, and where it lies. The control
+// field of a track's INDEX 01 says whether it was mastered with pre-emphasis (its bit 0x1).
+void ChainParser::cueEntries(const std::uint8_t* data, std::uint64_t length, bool bcd) {
+    for (const std::uint8_t* p = data; p < data + length; p += 8) {
+        const int track = bcd ? (p[1] >> 4) * 10 + (p[1] & 0x0f) : p[1];
+        const int control = p[0] >> 4;
+        if (track >= 1 && track <= static_cast<int>(kMaxTracks) && p[2] == 1 &&
+            (control & 0x1) != 0)
+            preEmphasised_.push_back(track);
+    }
 }
 
 // A DAO chunk: a 22-byte header, then per track 12 bytes of ISRC, a 16-bit sector size, a mode

@@ -20,6 +20,7 @@ struct NrgTrack {
     std::int64_t trackOffset = 0;      // file byte of INDEX 01
     std::int64_t endOffset = 0;        // one past the track's last byte
     bool silentPregap = false;  // written track at once: 150 silent sectors, not stored, lead in
+    bool preEmphasis = false;   // the control field of its cue entry has the pre-emphasis bit
 };
 
 struct NrgLayout {

@@ -32,8 +32,8 @@ bool layOut(const std::vector<NrgTrack>& tracks, MappedImage& image, std::string
             return false;
         }
         const auto start = static_cast<std::int32_t>(end - sectors);
-        image.toc.tracks.push_back(
-            {static_cast<int>(i) + 1, t.audio, lsn, start, static_cast<std::int32_t>(end)});
+        image.toc.tracks.push_back({static_cast<int>(i) + 1, t.audio, lsn, start,
+                                    static_cast<std::int32_t>(end), t.audio && t.preEmphasis});
         image.appendSilence(silent * kBytesPerSector);
         const PieceSource from =
             t.audio ? PieceSource{0, t.pregapOffset + skipped * t.sectorSize, t.sectorSize, 0}

@@ -90,7 +90,8 @@ bool Layout::addTrack(const TocTrack& track, int number) {
     image_.appendSilence((lsn + sectors) * kBytesPerSector - image_.length());
     image_.toc.tracks.push_back({number, track.audio, static_cast<std::int32_t>(lsn),
                                  static_cast<std::int32_t>(lsn + pregap),
-                                 static_cast<std::int32_t>(lsn + sectors)});
+                                 static_cast<std::int32_t>(lsn + sectors),
+                                 track.audio && track.preEmphasis});
     return true;
 }
 

@@ -48,7 +48,7 @@ private:
     bool header();
     bool track();
     bool statement(TocTrack& t);
-    bool flag(const std::string& word);
+    bool flag(TocTrack& t, const std::string& word);
     bool fileItem(TocTrack& t, bool dataFile);
     bool silence(TocTrack& t, bool zero);
     bool start(TocTrack& t, bool pregap);
@@ -141,19 +141,23 @@ bool Parser::statement(TocTrack& t) {
         if (!length(at, true)) return false;
         return at->sectors || fail("INDEX needs a time m:s:f");
     }
-    return flag(word);
+    return flag(t, word);
 }
 
-bool Parser::flag(const std::string& word) {
+bool Parser::flag(TocTrack& t, const std::string& word) {
     if (word == "NO") {
-        if (!atWord("COPY") && !atWord("PRE_EMPHASIS"))
+        if (atWord("PRE_EMPHASIS"))
+            t.preEmphasis = false;
+        else if (!atWord("COPY"))
             return fail("expected COPY or PRE_EMPHASIS after NO");
         ++pos_;
         return true;
     }
-    if (word == "COPY" || word == "PRE_EMPHASIS" || word == "TWO_CHANNEL_AUDIO" ||
-        word == "FOUR_CHANNEL_AUDIO")
+    if (word == "PRE_EMPHASIS") {
+        t.preEmphasis = true;
         return true;
+    }
+    if (word == "COPY" || word == "TWO_CHANNEL_AUDIO" || word == "FOUR_CHANNEL_AUDIO") return true;
     if (word == "ISRC") {
         std::string isrc;
         return string(isrc, "an ISRC code after ISRC");

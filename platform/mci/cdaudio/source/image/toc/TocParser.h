@@ -36,7 +36,8 @@ struct TocTrack {
     std::optional<std::int64_t> pregapSectors;  // START m:s:f or PREGAP m:s:f
     std::optional<std::size_t> startAfter;      // START alone: after this many items
     int line = 0;
-    TextFields text;  // TITLE and PERFORMER of its CD_TEXT block's first language
+    TextFields text;           // TITLE and PERFORMER of its CD_TEXT block's first language
+    bool preEmphasis = false;  // PRE_EMPHASIS, unless a NO PRE_EMPHASIS came after it
 };
 
 struct TocSheet {

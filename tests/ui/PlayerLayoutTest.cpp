@@ -4,11 +4,11 @@
 #include <QFontMetrics>
 #include <QWidget>
 
-#include "UiTestSupport.h"
 #include "platform/ui/controls/TButton.h"
 #include "platform/ui/controls/TImage.h"
 #include "platform/ui/controls/TLabel.h"
 #include "platform/ui/controls/TTimer.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

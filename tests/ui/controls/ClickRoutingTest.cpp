@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "UiTestSupport.h"
 #include "platform/ui/controls/TImage.h"
 #include "platform/ui/controls/TLabel.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

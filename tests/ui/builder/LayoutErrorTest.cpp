@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "UiTestSupport.h"
 #include "platform/ui/builder/ClassRegistry.h"
 #include "platform/ui/builder/FormLoader.h"
 #include "platform/ui/controls/TImage.h"
 #include "platform/ui/controls/TLabel.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "UiTestSupport.h"
 #include "platform/ui/controls/TGraphicControl.h"
 #include "platform/ui/controls/TLabel.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

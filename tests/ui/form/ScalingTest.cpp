@@ -4,12 +4,12 @@
 
 #include <QWidget>
 
-#include "UiTestSupport.h"
 #include "platform/ui/controls/TButton.h"
 #include "platform/ui/controls/TImage.h"
 #include "platform/ui/controls/TLabel.h"
 #include "platform/ui/form/FormScaler.h"
 #include "platform/ui/paint/FaceSubstitutes.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <exception>
 
-#include "UiTestSupport.h"
 #include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/controls/TTimer.h"
 #include "platform/ui/controls/TimerAllocator.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "UiTestSupport.h"
 #include "platform/ui/controls/TButton.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -3,12 +3,12 @@
 
 #include <QWidget>
 
-#include "UiTestSupport.h"
 #include "platform/ui/builder/ClassRegistry.h"
 #include "platform/ui/builder/FormLoader.h"
 #include "platform/ui/controls/TButton.h"
 #include "platform/ui/controls/TImage.h"
 #include "platform/ui/controls/TLabel.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

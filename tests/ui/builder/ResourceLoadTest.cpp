@@ -3,10 +3,10 @@
 
 #include <QTest>
 
-#include "UiTestSupport.h"
 #include "platform/ui/builder/FormLoader.h"
 #include "platform/ui/controls/TImage.h"
 #include "platform/ui/controls/TLabel.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -72,11 +72,11 @@ TEST(StartupFailureText, NamesTheRaisingModuleAndAnOffsetInsideIt) {
     const ExceptionFacts facts = describeException(error);
     EXPECT_EQ(facts.className, "EOutOfResources");
     EXPECT_EQ(facts.message, "Not enough timers available");
-    EXPECT_EQ(facts.module, "app_tests");
+    EXPECT_EQ(facts.module, "ui_failure_tests");
     EXPECT_GT(facts.offset, 0u);
     EXPECT_LT(facts.offset, 0x10000000u);  // inside the image, not an absolute address
     const std::string text = startupFailureText(error);
-    EXPECT_EQ(text.rfind("Exception EOutOfResources in module app_tests at ", 0), 0u);
+    EXPECT_EQ(text.rfind("Exception EOutOfResources in module ui_failure_tests at ", 0), 0u);
     EXPECT_TRUE(text.ends_with(".\nNot enough timers available.")) << text;
 }
 

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <set>
 
-#include "UiTestSupport.h"
 #include "platform/ui/controls/TLabel.h"
 #include "platform/ui/paint/PlainGlyphs.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

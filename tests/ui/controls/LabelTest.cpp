@@ -6,8 +6,8 @@
 #include <QPaintEvent>
 #include <QTest>
 
-#include "UiTestSupport.h"
 #include "platform/ui/controls/TLabel.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 #include <set>
 
 #include "platform/ui/controls/TLabel.h"
@@ -31,14 +32,19 @@ std::vector<QString> captions() {
     return texts;
 }
 
-// Every font of the player's labels, plus a plain and an italic one.
+// Every font of the player's labels, as designed and as the window scales them on screens of
+// 120 and 144 dots per inch, plus a plain and an italic one.
 std::vector<QFont> fonts() {
     auto form = loadPlayerForm();
     std::set<QString> seen;
     std::vector<QFont> result;
     for (TControl* control : form->Controls()) {
-        if (auto* label = dynamic_cast<TLabel*>(control)) {
-            const QFont font = label->Font().toQFont();
+        auto* label = dynamic_cast<TLabel*>(control);
+        if (label == nullptr) continue;
+        for (const int dotsPerInch : {96, 120, 144}) {
+            TFont scaled(label->Font());
+            scaled.SetHeight(static_cast<int>(std::lround(scaled.Height() * dotsPerInch / 96.0)));
+            const QFont font = scaled.toQFont();
             if (seen.insert(font.key()).second) result.push_back(font);
         }
     }

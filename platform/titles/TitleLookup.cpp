@@ -10,13 +10,12 @@
 
 #include "platform/titles/NetworkText.h"
 #include "platform/titles/ReleaseAnswer.h"
+#include "platform/titles/RequestPacing.h"
 
 namespace titles {
 namespace {
 
-constexpr int kGiveUpMs = 10'000;            // a request still unfinished by then is dropped
-constexpr qint64 kRequestSpacingMs = 1'000;  // the service allows one request a second
-constexpr int kTriesOn503 = 3;
+constexpr int kGiveUpMs = RequestPacing::kGiveUpMs;
 constexpr int kMostRedirects = 5;
 constexpr qint64 kLargestAnswer = 1024 * 1024;
 constexpr qint64 kLargestCover = 5'000'000;  // 5 MB
@@ -41,6 +40,7 @@ LookupSettings LookupSettings::fromEnvironment(bool offline, QByteArray userAgen
 TitleLookup::TitleLookup(LookupSettings settings)
     : settings_(std::move(settings)), cache_(settings_.cacheFolder) {
     if (!settings_.offline) network_ = std::make_unique<QNetworkAccessManager>();
+    clock_.start();
 }
 
 TitleLookup::~TitleLookup() {
@@ -78,7 +78,8 @@ void TitleLookup::tryKey() {
         const TitleCache::Entry kept = cache_.lookUp(keys_[key_].id);
         if (kept.known == TitleCache::Known::Answer && answerKnown(kept.answer)) return;
         if (kept.known == TitleCache::Known::No && network_) {
-            fetch(Fetching::Answer, lookupUrl(settings_.serviceUrl, keys_[key_]), kTriesOn503);
+            fetch(Fetching::Answer, lookupUrl(settings_.serviceUrl, keys_[key_]),
+                  RequestPacing::kTriesWhenBusy);
             return;
         }
     }
@@ -118,11 +119,11 @@ void TitleLookup::deliver() {
     if (done_) done_(titles_);
 }
 
-// Waits until a second has passed since the last request started.
+// Waits until the pacing lets a request go.
 void TitleLookup::fetch(Fetching what, const QUrl& url, int triesLeft) {
-    const qint64 waited = sinceLastRequest_.isValid() ? sinceLastRequest_.elapsed() : -1;
-    if (waited >= 0 && waited < kRequestSpacingMs) {
-        QTimer::singleShot(static_cast<int>(kRequestSpacingMs - waited), context_.get(),
+    const qint64 wait = pacing_.waitBeforeRequest(clock_.elapsed());
+    if (wait > 0) {
+        QTimer::singleShot(static_cast<int>(wait), context_.get(),
                            [this, what, url, triesLeft] { start(what, url, triesLeft); });
         return;
     }
@@ -130,7 +131,7 @@ void TitleLookup::fetch(Fetching what, const QUrl& url, int triesLeft) {
 }
 
 void TitleLookup::start(Fetching what, const QUrl& url, int triesLeft) {
-    sinceLastRequest_.start();
+    pacing_.requestStarted(clock_.elapsed());
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, settings_.userAgent);
     request.setRawHeader("Accept", what == Fetching::Answer ? "application/json" : "image/*");
@@ -159,11 +160,10 @@ void TitleLookup::finished(QNetworkReply* reply, Fetching what, const QUrl& url,
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 503 && triesLeft > 1) {
-        // A wait longer than the bound, in any form, is not waited for.
-        const std::optional<int> wait =
-            retryWaitSeconds(reply->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc());
+        const std::optional<qint64> wait = RequestPacing::retryWait(
+            reply->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc(), triesLeft);
         if (wait)
-            QTimer::singleShot(*wait * 1000, context_.get(),
+            QTimer::singleShot(static_cast<int>(*wait), context_.get(),
                                [this, what, url, triesLeft] { fetch(what, url, triesLeft - 1); });
         return;
     }

@@ -18,6 +18,7 @@
 
 #include "platform/titles/DiscKey.h"
 #include "platform/titles/DiscTitles.h"
+#include "platform/titles/RequestPacing.h"
 #include "platform/titles/TitleCache.h"
 
 class QNetworkAccessManager;
@@ -73,7 +74,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<QObject> context_;  // owns the timers and connections of the pending look-up
     QNetworkReply* reply_ = nullptr;
-    QElapsedTimer sinceLastRequest_;
+    QElapsedTimer clock_;  // started with the lookup: the pacing's steady clock
+    RequestPacing pacing_;
 
     std::vector<DiscKey> keys_;
     std::size_t key_ = 0;  // the one being tried

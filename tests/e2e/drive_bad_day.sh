@@ -52,6 +52,37 @@ scratches() {
     scratch 1000 3000
 }
 
+# radial EVERY BAD FAIL_MS SECONDS [MIN_PERCENT]: a scratch across the disc, crossed once a
+# revolution: from nine seconds in, for SECONDS, the first BAD of every EVERY sectors fail, each
+# failing read taking FAIL_MS. Prints the readable sectors of the stretch, the share of them
+# heard bit-exact in step with the disc, and how many of the failed ones were heard as plain
+# silence rather than concealed; at least MIN_PERCENT must be heard, and the disc after the
+# stretch in step with it (no stall).
+radial() {
+    local every=$1 bad=$2 ms=$3 seconds=$4 least=${5:-0} first=675 count directives=() at
+    count=$((seconds * 75))
+    for ((at = first; at < first + count; at += every)); do
+        directives+=("unreadable $at $bad")
+    done
+    vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "fail $ms" "${directives[@]}"
+    play_from_start $(((first + count) / 75 + 3)) "$E2E_TMP/radial.raw"
+    read -r readable percent silent last < <(python3 "$E2E_TOOLS/pcm.py" salvage \
+        "$E2E_TMP/radial.raw" "$BIN" "$first" "$count" "$every" "$bad") ||
+        fail "$bad bad in every $every: not the disc's sound"
+    echo "ok: $bad bad in every $every sectors over $seconds s, failing reads of $ms ms: $percent % of $readable readable sectors heard bit-exact, $silent of $((count * bad / every)) failed ones heard as plain silence, in step to sector $last"
+    awk -v p="$percent" -v l="$least" 'BEGIN { exit !(p >= l) }' ||
+        fail "only $percent % of the readable sectors were heard (at least $least %)"
+    [ "$last" -ge $((first + count + 75)) ] || fail "the disc after the stretch was not heard in step"
+    quit_player
+}
+
+radials() {
+    radial 15 2 50 30 95
+    radial 15 2 1000 8
+    radial 40 20 50 10
+    radial 40 20 0 10
+}
+
 # hang MS: a read over a sector nine seconds into the disc hangs for MS, then reads. The drive
 # gets there about 2.5 s after PLAY with some 6 s of sound read ahead: a hang shorter than that
 # is not heard at all; a longer one is given up as silence, and the disc after it goes on in
@@ -171,5 +202,5 @@ swap_during_read() {
 
 cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] || cases=(damaged_end readable_start first_sound swap_during_read scratches
-                                 hangs)
+                                 hangs radials)
 for c in "${cases[@]}"; do $c; done

@@ -121,7 +121,7 @@ TEST_P(ConcealedSector, ErrorAtLeast20dBBelowSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, ConcealedSector, testing::ValuesIn(sounds()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 TEST(Concealment, FourLostSectorsOfToneStillFarBelowSilence) {
     const Signal s = make(kSampleRate, {{440, 0.5}, {660, 0.2}}, 0, 0);
@@ -162,8 +162,9 @@ TEST(Concealment, EdgesStayWithinTheSoundAndJoinIt) {
         for (std::size_t i = 2; i < filled.size(); ++i)
             ASSERT_LE(std::abs(filled[i] - filled[i - 2]), step) << "sample " << i;
         // A long loss goes through silence: quiet in the middle.
-        if (e.lost > kMaxConcealedFrames)
+        if (e.lost > kMaxConcealedFrames) {
             EXPECT_EQ(peak(std::span(filled).subspan(filled.size() / 2 - 2, 4)), 0);
+        }
         const int c = 0;
         if (!e.before.empty())
             EXPECT_LE(std::abs(filled[c] - e.before[e.before.size() - 2 + c]), step);

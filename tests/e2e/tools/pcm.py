@@ -21,6 +21,14 @@
                                      FIRST+COUNT-1; prints the silent sectors before FIRST and
                                      after the hole, and the last sector heard; exits 1
                                      otherwise
+    pcm.py salvage REC BIN FIRST COUNT EVERY BAD
+                                     over sectors FIRST to FIRST+COUNT-1, where the first BAD of
+                                     every EVERY sectors failed: finds the recording's first
+                                     second of sound in BIN and prints the readable sectors, the
+                                     share of them heard bit-exact in step with the disc (in %),
+                                     the failed sectors heard as exact silence, and the last
+                                     sector heard bit-exact in step; exits 1 when no sound of
+                                     BIN is found
     pcm.py stall REC BIN             prints the seconds of silence heard where the disc has sound
                                      and the seconds the sound took beyond the disc's own time
                                      (a stall), between the recording's first and last second
@@ -134,6 +142,32 @@ def hole(rec: bytes, image: bytes, first: int, count: int) -> int:
     return 0
 
 
+def salvage(rec: bytes, image: bytes, first: int, count: int, every: int, bad: int) -> int:
+    offset = locate(rec, image, 1.0)
+    if offset < 0:
+        print("the recording's sound is not the image's PCM", file=sys.stderr)
+        return 1
+    sector = 2352
+    base = offset - rec.find(image[offset:offset + ANCHOR])  # image byte = recording byte + base
+    readable = exact = silent = 0
+    last = -1
+    for number in range(offset // sector, len(image) // sector):
+        lo, hi = number * sector - base, (number + 1) * sector - base
+        if hi > len(rec):
+            break
+        heard, wanted = rec[lo:hi], image[number * sector:(number + 1) * sector]
+        damaged = first <= number < first + count and (number - first) % every < bad
+        if heard == wanted and any(wanted):
+            last = number
+        if damaged:
+            silent += heard == b"\0" * sector
+        elif first <= number < first + count:
+            readable += 1
+            exact += heard == wanted
+    print(readable, f"{100.0 * exact / max(readable, 1):.1f}", silent, last)
+    return 0
+
+
 def stall(rec: bytes, image: bytes) -> int:
     first = locate(rec, image, 1.0)
     end = last_sound(rec)
@@ -194,6 +228,10 @@ def main() -> int:
         with open(sys.argv[3], "rb") as f:
             image = f.read()
         return hole(rec, image, int(sys.argv[4]), int(sys.argv[5]))
+    if sys.argv[1] == "salvage":
+        with open(sys.argv[3], "rb") as f:
+            image = f.read()
+        return salvage(rec, image, *(int(a) for a in sys.argv[4:8]))
     if sys.argv[1] == "stall":
         with open(sys.argv[3], "rb") as f:
             image = f.read()

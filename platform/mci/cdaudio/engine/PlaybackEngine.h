@@ -91,6 +91,11 @@ private:
     void storeRead(const SectorRead& read, std::uint64_t session) REQUIRES(mutex_);
     void discGone() REQUIRES(mutex_);
     bool crossBadStretch() REQUIRES(mutex_);
+    bool finishLoss() REQUIRES(mutex_);
+    bool readDrivePiece() REQUIRES(mutex_);
+    void loseRead(const SectorRead& read) REQUIRES(mutex_);
+    void driveReadFailed(const SectorRead& read) REQUIRES(mutex_);
+    void readWell(const SectorRead& read) REQUIRES(mutex_);
     std::int64_t silenceOwed() REQUIRES(mutex_);
     bool playSilenceTo(std::int64_t to) REQUIRES(mutex_);
     std::int64_t leadFrames() const REQUIRES(mutex_);

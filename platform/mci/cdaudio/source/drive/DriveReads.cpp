@@ -24,9 +24,9 @@ bool knownBad(lsn_t begin, std::int64_t sectors) {
     return begin < badEnd && badFirst < begin + sectors;
 }
 
-// One READ CD, no retries, unless the sectors failed before.
-bool readOnce(CdIo_t* cdio, void* out, lsn_t begin, long sectors) {
-    if (knownBad(begin, sectors)) {
+// One READ CD, no retries, unless the sectors failed before and `again` is false.
+bool readOnce(CdIo_t* cdio, void* out, lsn_t begin, long sectors, bool again = false) {
+    if (!again && knownBad(begin, sectors)) {
         errno = EIO;
         return false;
     }
@@ -75,7 +75,7 @@ bool nearBadReads(lsn_t begin, int sectors) {
 }
 
 bool readPiece(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out) {
-    return readOnce(cdio, out, begin, sectors);
+    return readOnce(cdio, out, begin, sectors, true);
 }
 
 bool streamsAccurately(CdIo_t* cdio) {

@@ -24,8 +24,9 @@ bool pieceFailed();
 // Whether the sectors from `begin` reach those of the last read that failed.
 bool nearBadReads(lsn_t begin, int sectors);
 
-// Reads a piece's sectors straight from the drive in one READ CD, not over sectors that failed
-// last; false when that is refused or fails.
+// Reads a piece's sectors straight from the drive in one READ CD, also over sectors that failed
+// last (the engine narrows a failed read down to its failing sectors by reading parts of it
+// again); false when that is refused or fails.
 bool readPiece(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out);
 
 // Whether the drive says it delivers audio with no jitter between reads (an "accurate stream"

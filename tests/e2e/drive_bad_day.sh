@@ -52,35 +52,44 @@ scratches() {
     scratch 1000 3000
 }
 
-# radial EVERY BAD FAIL_MS SECONDS [MIN_PERCENT]: a scratch across the disc, crossed once a
-# revolution: from nine seconds in, for SECONDS, the first BAD of every EVERY sectors fail, each
-# failing read taking FAIL_MS. Prints the readable sectors of the stretch, the share of them
-# heard bit-exact in step with the disc, and how many of the failed ones were heard as plain
-# silence rather than concealed; at least MIN_PERCENT must be heard, and the disc after the
-# stretch in step with it (no stall).
+# radial EVERY BAD FAIL_MS SECONDS [MIN_PERCENT [KIND [DIRECTIVE]]]: a scratch across the disc,
+# crossed once a revolution: from nine seconds in, for SECONDS, the first BAD of every EVERY
+# sectors are KIND (unreadable, the default, or damaged: read as wrong full-scale bytes), each
+# failing read taking FAIL_MS; DIRECTIVE is one more order to the drive. Prints the readable
+# sectors of the stretch, the share of them heard bit-exact in step with the disc, how many of
+# the bad ones were heard as plain silence rather than concealed, and in how many a damaged
+# sector's wrong bytes were heard; at least MIN_PERCENT must be heard bit-exact, the disc after
+# the stretch in step with it (no stall), and with the drive's C2 pointers no wrong byte.
 radial() {
-    local every=$1 bad=$2 ms=$3 seconds=$4 least=${5:-0} first=675 count directives=() at
+    local every=$1 bad=$2 ms=$3 seconds=$4 least=${5:-0} kind=${6:-unreadable} first=675 count
+    local directives=() at readable percent silent last wrong
     count=$((seconds * 75))
     for ((at = first; at < first + count; at += every)); do
-        directives+=("unreadable $at $bad")
+        directives+=("$kind $at $bad")
     done
+    [ -n "${7:-}" ] && directives+=("$7")
     vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "fail $ms" "${directives[@]}"
     play_from_start $(((first + count) / 75 + 3)) "$E2E_TMP/radial.raw"
-    read -r readable percent silent last < <(python3 "$E2E_TOOLS/pcm.py" salvage \
+    read -r readable percent silent last wrong < <(python3 "$E2E_TOOLS/pcm.py" salvage \
         "$E2E_TMP/radial.raw" "$BIN" "$first" "$count" "$every" "$bad") ||
-        fail "$bad bad in every $every: not the disc's sound"
-    echo "ok: $bad bad in every $every sectors over $seconds s, failing reads of $ms ms: $percent % of $readable readable sectors heard bit-exact, $silent of $((count * bad / every)) failed ones heard as plain silence, in step to sector $last"
+        fail "$bad $kind in every $every: not the disc's sound"
+    echo "ok: $bad $kind in every $every sectors over $seconds s${7:+ ($7)}, failing reads of $ms ms: $percent % of $readable readable sectors heard bit-exact, $silent of the bad ones heard as plain silence, $wrong with wrong bytes heard, in step to sector $last"
     awk -v p="$percent" -v l="$least" 'BEGIN { exit !(p >= l) }' ||
         fail "only $percent % of the readable sectors were heard (at least $least %)"
     [ "$last" -ge $((first + count + 75)) ] || fail "the disc after the stretch was not heard in step"
+    [ "${7:-}" = noc2 ] || [ "$wrong" = 0 ] || fail "wrong bytes of damaged sectors were heard"
     quit_player
 }
 
+# The 1 s failing reads over 8 s only, to keep the suite's time: the first failures of the
+# stretch cost most, and each further second is played as the 30 s case plays it.
 radials() {
     radial 15 2 50 30 95
     radial 15 2 1000 8
     radial 40 20 50 10
     radial 40 20 0 10
+    radial 15 2 0 10 95 damaged
+    radial 15 2 0 10 0 damaged noc2
 }
 
 # hang MS: a read over a sector nine seconds into the disc hangs for MS, then reads. The drive

@@ -30,10 +30,11 @@ void capabilitiesPage(const Drive& drive, std::uint8_t* page) {
     page[4] = 0x71;  // audio play, multi-session, mode 2 forms 1 and 2
     // CD-DA commands, accurate stream, reads ISRC and the catalogue
     page[5] = drive.control().jitterFrames > 0 ? 0x61 : 0x63;
-    page[6] = 0x29;                    // lock, eject, tray loading
-    putBigEndian(page + 8, 2, 7056);   // the fastest read, 40x, in kB/s
-    putBigEndian(page + 12, 2, 2048);  // buffer size in KiB
-    putBigEndian(page + 14, 2, 7056);  // the current read speed in kB/s
+    if (!drive.control().noC2) page[5] |= 0x10;  // C2 error pointers
+    page[6] = 0x29;                              // lock, eject, tray loading
+    putBigEndian(page + 8, 2, 7056);             // the fastest read, 40x, in kB/s
+    putBigEndian(page + 12, 2, 2048);            // buffer size in KiB
+    putBigEndian(page + 14, 2, 7056);            // the current read speed in kB/s
 }
 
 void modeSense(Drive& drive, const Packet& packet, Reply& reply) {

@@ -50,8 +50,10 @@ constexpr std::int64_t kCheckLeadFrames = kSampleRate;
 // Sectors failing one after another before the stretch is taken for a scratch along the spiral,
 // which the search crosses: more than concealment fills.
 constexpr int kLongLossSectors = static_cast<int>(kMaxConcealedFrames / kFramesPerSector);
-// How far back a failure makes the next read suspect, while no stride predicts the failures.
+// How far back a failure makes the next read suspect, while no stride predicts the failures,
+// and how much more sound ahead than a failing read takes ends losing suspect sectors unread.
 constexpr int kNearDamageSectors = 64;
+constexpr std::int64_t kGuardSlackFrames = kSampleRate / 2;
 
 }  // namespace
 
@@ -67,6 +69,7 @@ struct SectorRead {
     ReadStatus status = ReadStatus::Error;
     std::chrono::steady_clock::duration took{};
     std::vector<std::uint8_t> data;
+    std::vector<bool> flagged;  // sectors the drive flagged as not corrected, if it tells
 };
 
 void PlaybackEngine::run() {
@@ -232,8 +235,12 @@ bool PlaybackEngine::readDrivePiece() {
     }
     // Near failures whose places are not predicted, a read is made only while the sound ahead
     // lasts through its failing: else its sector is lost unread, which keeps the sound in time.
-    if (expected == 0 && !s.damage.striding() && read.lsn - s.lastFailure <= kNearDamageSectors &&
-        !soundLastsThrough(s.failCost)) {
+    // Once a sector is lost so, sectors are until the sound ahead lasts half a second longer,
+    // so that the sound comes back in one piece rather than in bits between losses.
+    const bool suspect =
+        expected == 0 && !s.damage.striding() && read.lsn - s.lastFailure <= kNearDamageSectors;
+    s.guarding = suspect && !soundLastsThrough(s.failCost + (s.guarding ? kGuardSlackFrames : 0));
+    if (s.guarding) {
         cutRead(read, 1);
         loseRead(read);
         return true;
@@ -320,7 +327,8 @@ std::optional<std::vector<SectorRead>> PlaybackEngine::readPieces(std::vector<Se
                 for (SectorRead& read : reads) {
                     const auto begun = std::chrono::steady_clock::now();
                     read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
-                    read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
+                    read.status = source.readAudioFlagged(read.lsn, read.sectors, read.data.data(),
+                                                          read.flagged);
                     read.took = std::chrono::steady_clock::now() - begun;
                     read.done = true;
                     if (read.status == ReadStatus::NoMedia) break;
@@ -366,13 +374,32 @@ void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     const auto frames = static_cast<std::size_t>(read.count);
     if ((read.status == ReadStatus::Ok || read.status == ReadStatus::Patched) && drive_)
-        session_->filler.sound(read.data.data() + read.skip * kBytesPerFrame, read.count, ring_);
+        fillFromDrive(read);
     else if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched)
         ring_.pushLittleEndian(read.data.data() + read.skip * kBytesPerFrame, frames);
     else
         ring_.pushSilence(frames);
     session_->read += read.count;
     if (read.status == ReadStatus::Ok) session_->lastGood = session_->read;
+}
+
+// A drive's sound goes in as read, but for the sectors the drive flagged: those are concealed,
+// never heard as read.
+void PlaybackEngine::fillFromDrive(const SectorRead& read) {
+    LossFiller& filler = session_->filler;
+    std::int64_t at = read.skip;  // frames into the read's first sector
+    const std::int64_t end = read.skip + read.count;
+    while (at < end) {
+        const std::int64_t sector = at / kFramesPerSector;
+        const std::int64_t to = std::min(end, (sector + 1) * kFramesPerSector);
+        const bool flagged = static_cast<std::size_t>(sector) < read.flagged.size() &&
+                             read.flagged[static_cast<std::size_t>(sector)];
+        if (flagged)
+            filler.lost(to - at, ring_);
+        else
+            filler.sound(read.data.data() + at * kBytesPerFrame, to - at, ring_);
+        at = to;
+    }
 }
 
 // A drive's read gave its sound: reads grow back to whole pieces, and a run expected to fail

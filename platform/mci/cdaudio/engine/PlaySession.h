@@ -33,7 +33,8 @@ struct PlaySession {
     LossFiller filler;
     int narrow = 0;     // sectors the next read is cut to while narrowing; 0: a whole piece
     int lostInRow = 0;  // sectors lost since the last good read
-    std::int32_t narrowEnd = -1;       // the end of the sectors known to hold a failure, if any
+    std::int32_t narrowEnd = -1;  // the end of the sectors known to hold a failure, if any
+    bool guarding = false;        // sectors near failures are lost unread until the lead grows back
     std::int32_t lastFailure = -1000;  // the first sector of the last read that failed
     bool failed = false;  // the reader gave up: the play ends where its reading stopped
 

@@ -96,6 +96,7 @@ private:
     void loseRead(const SectorRead& read) REQUIRES(mutex_);
     void driveReadFailed(const SectorRead& read) REQUIRES(mutex_);
     void readWell(const SectorRead& read) REQUIRES(mutex_);
+    void fillFromDrive(const SectorRead& read) REQUIRES(mutex_);
     std::int64_t silenceOwed() REQUIRES(mutex_);
     bool playSilenceTo(std::int64_t to) REQUIRES(mutex_);
     std::int64_t leadFrames() const REQUIRES(mutex_);

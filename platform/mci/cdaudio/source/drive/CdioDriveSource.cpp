@@ -66,11 +66,17 @@ public:
         // without waiting.
         paranoiaTried_ = false;
         accurate_ = false;
+        c2_ = false;
         forgetBadReads();
         return readCdioToc(cdio_.get(), error);
     }
 
-    ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override;
+    ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override {
+        std::vector<bool> flagged;
+        return readAudioFlagged(lsn, count, out, flagged);
+    }
+    ReadStatus readAudioFlagged(std::int32_t lsn, int count, std::uint8_t* out,
+                                std::vector<bool>& flagged) override;
     MediaCheck checkMedia() override;
 
 private:
@@ -85,6 +91,7 @@ private:
     cdrom_paranoia_t* paranoia_ = nullptr;
     bool paranoiaTried_ = false;  // since the table of contents was read
     bool accurate_ = false;       // the drive's reads need no mending of jitter
+    bool c2_ = false;             // the drive delivers C2 error pointers with its audio
     std::int32_t nextLsn_ = -1;
 };
 
@@ -95,6 +102,7 @@ void CdioDriveSource::openParanoia() {
     if (!cdio_) return;
     cdio_set_speed(cdio_.get(), kDriveSpeed);
     accurate_ = streamsAccurately(cdio_.get());
+    c2_ = offersC2(cdio_.get());
     if (accurate_) return;
     drive_ = cdio_cddap_identify_cdio(cdio_.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (drive_ == nullptr) return;
@@ -123,7 +131,9 @@ void CdioDriveSource::closeParanoia() {
     drive_ = nullptr;
 }
 
-ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t* out) {
+ReadStatus CdioDriveSource::readAudioFlagged(std::int32_t lsn, int count, std::uint8_t* out,
+                                             std::vector<bool>& flagged) {
+    flagged.clear();
     if (paranoia_ == nullptr && !paranoiaTried_) openParanoia();
     if (paranoia_ == nullptr && !accurate_) return ReadStatus::Error;
     beginPiece(kPieceBudget);
@@ -135,7 +145,15 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
         readThroughParanoia(lsn, count, out))
         return ReadStatus::Ok;
     nextLsn_ = -1;
-    if (readPiece(cdio_.get(), lsn, count, out)) return ReadStatus::Ok;
+    // The drive's C2 error pointers come with the audio where it offers them, so that bytes
+    // it could not correct are never taken for sound; a drive that refuses them after all is
+    // read without them from then on.
+    FlaggedRead flaggedRead = FlaggedRead::Refused;
+    if (c2_) flaggedRead = readPieceFlagged(cdio_.get(), lsn, count, out, flagged);
+    if (flaggedRead == FlaggedRead::Refused) c2_ = false;
+    if (flaggedRead == FlaggedRead::Ok) return ReadStatus::Ok;
+    if (flaggedRead == FlaggedRead::Refused && readPiece(cdio_.get(), lsn, count, out))
+        return ReadStatus::Ok;
     std::fill(out, out + static_cast<std::ptrdiff_t>(count) * kBytesPerSector, 0);
     // A read that fails because the disc was swapped ends the play like one taken out: asking
     // the drive takes its note of the change, which would otherwise be lost here.

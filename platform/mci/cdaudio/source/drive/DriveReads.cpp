@@ -4,6 +4,7 @@
 #include <cdio/mmc.h>
 #include <cdio/mmc_ll_cmds.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace cdaudio {
@@ -78,15 +79,53 @@ bool readPiece(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out) {
     return readOnce(cdio, out, begin, sectors, true);
 }
 
-bool streamsAccurately(CdIo_t* cdio) {
-    // The mode parameter header (8 bytes and any block descriptors), then the page; its byte 5
-    // bit 1 is "CD-DA stream is accurate".
+FlaggedRead readPieceFlagged(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out,
+                             std::vector<bool>& flagged) {
+    constexpr int kAudio = 2352, kPointers = 294, kBlock = kAudio + kPointers;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(sectors) * kBlock);
+    // CD-DA, the user data and the C2 error pointers (one bit a byte), no sub-channel.
+    if (mmc_read_cd(cdio, raw.data(), begin, CDIO_MMC_READ_TYPE_CDDA, false, false, 0, true, false,
+                    1, 0, kBlock, static_cast<std::uint32_t>(sectors)) != DRIVER_OP_SUCCESS) {
+        cdio_mmc_request_sense_t* sense = nullptr;
+        const bool refused = mmc_last_cmd_sense(cdio, &sense) > 2 && sense != nullptr &&
+                             sense->sense_key == CDIO_MMC_SENSE_KEY_ILLEGAL_REQUEST;
+        cdio_free(sense);
+        if (refused) return FlaggedRead::Refused;
+        badFirst = begin;
+        badEnd = begin + static_cast<lsn_t>(sectors);
+        return FlaggedRead::Failed;
+    }
+    flagged.assign(static_cast<std::size_t>(sectors), false);
+    for (int i = 0; i < sectors; ++i) {
+        const std::uint8_t* block = raw.data() + static_cast<std::ptrdiff_t>(i) * kBlock;
+        std::copy(block, block + kAudio, out + static_cast<std::ptrdiff_t>(i) * kAudio);
+        flagged[static_cast<std::size_t>(i)] =
+            std::any_of(block + kAudio, block + kBlock, [](std::uint8_t b) { return b != 0; });
+    }
+    return FlaggedRead::Ok;
+}
+
+namespace {
+
+// Byte `offset` of the capabilities page, or 0 if the drive does not give it.
+std::uint8_t capabilitiesByte(CdIo_t* cdio, unsigned offset) {
+    // The mode parameter header (8 bytes and any block descriptors), then the page.
     std::uint8_t data[64] = {};
     if (mmc_mode_sense_10(cdio, data, sizeof data, CDIO_MMC_CAPABILITIES_PAGE) != DRIVER_OP_SUCCESS)
-        return false;
+        return 0;
     const unsigned page = 8u + (static_cast<unsigned>(data[6]) << 8 | data[7]);
-    return page + 6 <= sizeof data && (data[page] & 0x3f) == CDIO_MMC_CAPABILITIES_PAGE &&
-           (data[page + 5] & 0x02) != 0;
+    if (page + offset >= sizeof data || (data[page] & 0x3f) != CDIO_MMC_CAPABILITIES_PAGE) return 0;
+    return data[page + offset];
+}
+
+}  // namespace
+
+bool offersC2(CdIo_t* cdio) {
+    return (capabilitiesByte(cdio, 5) & 0x10) != 0;  // "C2 pointers are supported"
+}
+
+bool streamsAccurately(CdIo_t* cdio) {
+    return (capabilitiesByte(cdio, 5) & 0x02) != 0;  // "CD-DA stream is accurate"
 }
 
 void forgetBadReads() {

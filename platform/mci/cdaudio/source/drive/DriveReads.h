@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace cdaudio {
 
@@ -28,6 +29,18 @@ bool nearBadReads(lsn_t begin, int sectors);
 // last (the engine narrows a failed read down to its failing sectors by reading parts of it
 // again); false when that is refused or fails.
 bool readPiece(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out);
+
+// How a read asking for C2 error pointers went: read, failed over the disc, or refused (the drive
+// does not deliver the pointers; it is read without them from then on).
+enum class FlaggedRead { Ok, Failed, Refused };
+
+// As readPiece, asking the drive for its C2 error pointers too: `flagged` gets one entry a
+// sector, true where the drive marks any of its bytes as not corrected.
+FlaggedRead readPieceFlagged(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out,
+                             std::vector<bool>& flagged);
+
+// Whether the drive's capabilities page offers C2 error pointers.
+bool offersC2(CdIo_t* cdio);
 
 // Whether the drive says it delivers audio with no jitter between reads (an "accurate stream"
 // in its capabilities page), so that its reads need no overlapping to be put together.

@@ -134,13 +134,15 @@ damaged_end() {
     quit_player
 }
 
-# Only the first 4 s read: they are played, and the play ends a few seconds after them with
-# the display standing there, quietly.
+# Only the first 4 s read: they are played (the last sector before the damage may hold the ramp
+# into silence), and the play ends a few seconds after them with the display standing there,
+# quietly.
 readable_start() {
     local ends
     vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "fail 1000" "unreadable 300 100000"
     play_from_start 9 "$E2E_TMP/start.raw"
-    read -r _ sectors < <(python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/start.raw" "$BIN") ||
+    read -r _ sectors < <(python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/start.raw" "$BIN" \
+                          300 100000 1) ||
         fail "the readable start is not the disc's sound"
     [ "$sectors" -ge 280 ] || fail "only $sectors sectors of the readable start were heard"
     ended=$(display_shot)

@@ -12,8 +12,10 @@
                                      finds the recording's first second of sound in BIN and
                                      checks that everything after it, to the last sound, is
                                      BIN's PCM, except that sectors FIRST to FIRST+COUNT-1 of
-                                     BIN must sound as silence, and the SLACK sectors on each
-                                     side of them may; prints the sector where the sound
+                                     BIN must sound as silence (the first and last of them may
+                                     hold the ramps into and out of it), and the SLACK sectors on each
+                                     side of them may sound as anything (silence, or the ramp
+                                     into or out of it); prints the sector where the sound
                                      starts and the sectors compared; exits 1 otherwise
     pcm.py hole REC BIN FIRST COUNT  finds the recording's first second of sound in BIN and
                                      checks that everything after it, to the last sound, is
@@ -96,10 +98,12 @@ def match(rec: bytes, image: bytes, hole: range, slack: int) -> int:
     for at in range(start, end, FRAME):
         wanted = image[offset + at - start:offset + at - start + FRAME]
         at_sector = (offset + at - start) // sector
+        if at_sector in (hole.start, hole.stop - 1):
+            continue  # may hold the ramp into or out of the silence
         if at_sector in hole:
             wanted = silence
-        elif at_sector in near and rec[at:at + FRAME] == silence:
-            continue
+        elif at_sector in near:
+            continue  # silence, or the ramp into or out of it
         if rec[at:at + FRAME] != wanted:
             print(f"the sound differs at sector {(offset + at - start) // sector}", file=sys.stderr)
             return 1

@@ -79,6 +79,13 @@ radial() {
     [ "$last" -ge $((first + count + 75)) ] || fail "the disc after the stretch was not heard in step"
     [ "${7:-}" = noc2 ] || [ "$wrong" = 0 ] || fail "wrong bytes of damaged sectors were heard"
     quit_player
+    # The drive's retries are lowered for play, its current value only, and given back at the
+    # close.
+    grep -q 'MODE_SELECT_10 page=1 retries=1 -> GOOD' "$RIZUR_VDRIVE_LOG" ||
+        fail "the drive's read retries were not lowered for play"
+    grep 'MODE_SELECT_10' "$RIZUR_VDRIVE_LOG" | grep -q saved && fail "the drive's saved settings changed"
+    grep 'MODE_SELECT_10' "$RIZUR_VDRIVE_LOG" | tail -1 | grep -q 'retries=8 -> GOOD' ||
+        fail "the drive's own read retries were not given back at the close"
 }
 
 # The 1 s failing reads over 8 s only, to keep the suite's time: the first failures of the

@@ -32,6 +32,9 @@ constexpr int kParanoiaMode = PARANOIA_MODE_OVERLAP;
 // Sectors paranoia reads in one go (four READ CDs of 25): a third of a second at 4x, so the
 // first sound after PLAY does not wait for a long read, where paranoia's default reads 1200.
 constexpr int kParanoiaBlockSectors = 100;
+// The drive's own retries of a failing read during play: one. Every retry over a scratch holds
+// the sound back, and the player narrows failed reads down and conceals what stays lost itself.
+constexpr int kPlayReadRetries = 1;
 // How long one piece (a few sectors) may keep the drive busy before what is left of it is
 // given up as silence: no new read starts after it.
 constexpr auto kPieceBudget = 2000ms;
@@ -47,7 +50,10 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
 class CdioDriveSource final : public DiscSource {
 public:
     explicit CdioDriveSource(std::string device) : device_(std::move(device)), probe_(device_) {}
-    ~CdioDriveSource() override { closeParanoia(); }
+    ~CdioDriveSource() override {
+        restoreRetries();
+        closeParanoia();
+    }
     CdioDriveSource(const CdioDriveSource&) = delete;
     CdioDriveSource& operator=(const CdioDriveSource&) = delete;
 
@@ -55,6 +61,7 @@ public:
 
     DiscToc readToc(SourceError& error) override {
         // A fresh handle, because libcdio keeps the table of contents of the disc it first saw.
+        restoreRetries();
         closeParanoia();
         cdio_.reset(cdio_open(device_.c_str(), DRIVER_DEVICE));
         if (!cdio_) {
@@ -83,6 +90,7 @@ private:
     bool readThroughParanoia(std::int32_t lsn, int count, std::uint8_t* out);
     void openParanoia();
     void closeParanoia();
+    void restoreRetries();
 
     std::string device_;
     DriveStatusProbe probe_;
@@ -92,6 +100,7 @@ private:
     bool paranoiaTried_ = false;  // since the table of contents was read
     bool accurate_ = false;       // the drive's reads need no mending of jitter
     bool c2_ = false;             // the drive delivers C2 error pointers with its audio
+    int ownRetries_ = -1;         // the drive's read retry count before play lowered it
     std::int32_t nextLsn_ = -1;
 };
 
@@ -103,6 +112,9 @@ void CdioDriveSource::openParanoia() {
     cdio_set_speed(cdio_.get(), kDriveSpeed);
     accurate_ = streamsAccurately(cdio_.get());
     c2_ = offersC2(cdio_.get());
+    const int retries = readRetries(cdio_.get());
+    if (retries > kPlayReadRetries && setReadRetries(cdio_.get(), kPlayReadRetries))
+        ownRetries_ = retries;
     if (accurate_) return;
     drive_ = cdio_cddap_identify_cdio(cdio_.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (drive_ == nullptr) return;
@@ -122,6 +134,12 @@ void CdioDriveSource::openParanoia() {
     cdio_paranoia_modeset(paranoia_, kParanoiaMode);
     cdio_paranoia_cachemodel_size(paranoia_, kParanoiaBlockSectors);
     nextLsn_ = -1;
+}
+
+// Puts the drive's own read retry count back.
+void CdioDriveSource::restoreRetries() {
+    if (ownRetries_ >= 0 && cdio_) setReadRetries(cdio_.get(), ownRetries_);
+    ownRetries_ = -1;
 }
 
 void CdioDriveSource::closeParanoia() {

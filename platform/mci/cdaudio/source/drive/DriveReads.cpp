@@ -86,9 +86,14 @@ FlaggedRead readPieceFlagged(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_
     // CD-DA, the user data and the C2 error pointers (one bit a byte), no sub-channel.
     if (mmc_read_cd(cdio, raw.data(), begin, CDIO_MMC_READ_TYPE_CDDA, false, false, 0, true, false,
                     1, 0, kBlock, static_cast<std::uint32_t>(sectors)) != DRIVER_OP_SUCCESS) {
+        // Refused is ILLEGAL REQUEST, INVALID FIELD IN CDB: the pointers are what the drive does
+        // not offer. Any other failure (a scratch, a sector of another type after a disc
+        // change) would fail the read without them as well, and is not tried again.
         cdio_mmc_request_sense_t* sense = nullptr;
-        const bool refused = mmc_last_cmd_sense(cdio, &sense) > 2 && sense != nullptr &&
-                             sense->sense_key == CDIO_MMC_SENSE_KEY_ILLEGAL_REQUEST;
+        constexpr std::uint8_t kInvalidFieldInCdb = 0x24;
+        const bool refused = mmc_last_cmd_sense(cdio, &sense) >= 14 && sense != nullptr &&
+                             sense->sense_key == CDIO_MMC_SENSE_KEY_ILLEGAL_REQUEST &&
+                             sense->asc == kInvalidFieldInCdb;
         cdio_free(sense);
         if (refused) return FlaggedRead::Refused;
         badFirst = begin;
@@ -119,6 +124,42 @@ std::uint8_t capabilitiesByte(CdIo_t* cdio, unsigned offset) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kErrorRecoveryPage = 0x01;
+
+// The read error recovery page's current values, after the mode parameter header; the page's
+// offset in `data`, or 0 when the drive does not give it.
+unsigned errorRecoveryPage(CdIo_t* cdio, std::uint8_t (&data)[64]) {
+    if (mmc_mode_sense_10(cdio, data, sizeof data, kErrorRecoveryPage) != DRIVER_OP_SUCCESS)
+        return 0;
+    const unsigned page = 8u + (static_cast<unsigned>(data[6]) << 8 | data[7]);
+    if (page + 4 > sizeof data || (data[page] & 0x3f) != kErrorRecoveryPage) return 0;
+    return page;
+}
+
+}  // namespace
+
+int readRetries(CdIo_t* cdio) {
+    std::uint8_t data[64] = {};
+    const unsigned page = errorRecoveryPage(cdio, data);
+    return page == 0 ? -1 : data[page + 3];
+}
+
+bool setReadRetries(CdIo_t* cdio, int count) {
+    std::uint8_t data[64] = {};
+    const unsigned page = errorRecoveryPage(cdio, data);
+    if (page == 0) return false;
+    const unsigned size = std::min<unsigned>(page + 2u + data[page + 1], sizeof data);
+    data[0] = data[1] = 0;  // the mode data length is reserved in MODE SELECT
+    data[page] &= 0x3f;     // PS is reserved too
+    data[page + 3] = static_cast<std::uint8_t>(count);
+    // PF set (the page format of MMC), SP clear: the current values only, never the saved ones.
+    constexpr int kPageFormat = 0x10;
+    constexpr unsigned kTimeoutMs = 2000;
+    return mmc_mode_select_10(cdio, data, size, kPageFormat, kTimeoutMs) == DRIVER_OP_SUCCESS;
+}
 
 bool offersC2(CdIo_t* cdio) {
     return (capabilitiesByte(cdio, 5) & 0x10) != 0;  // "C2 pointers are supported"

@@ -39,6 +39,14 @@ enum class FlaggedRead { Ok, Failed, Refused };
 FlaggedRead readPieceFlagged(CdIo_t* cdio, lsn_t begin, int sectors, std::uint8_t* out,
                              std::vector<bool>& flagged);
 
+// The drive's read retry count (the current value of its read error recovery page), or -1 when
+// it does not tell.
+int readRetries(CdIo_t* cdio);
+
+// Sets the current read retry count, never the saved one, so that a reset or an eject gives the
+// drive its own setting back. Answers whether the drive took it.
+bool setReadRetries(CdIo_t* cdio, int count);
+
 // Whether the drive's capabilities page offers C2 error pointers.
 bool offersC2(CdIo_t* cdio);
 

@@ -54,6 +54,10 @@ constexpr int kLongLossSectors = static_cast<int>(kMaxConcealedFrames / kFramesP
 // and how much more sound ahead than a failing read takes ends losing suspect sectors unread.
 constexpr int kNearDamageSectors = 64;
 constexpr std::int64_t kGuardSlackFrames = kSampleRate / 2;
+// Failing reads slower than this are not narrowed down: each costs more sound than a scratch's
+// stride of readable sectors gives back, so such a drive crosses a bad stretch with the search
+// at once, with all the sound ahead left for its looks.
+constexpr std::int64_t kMostNarrowedFailFrames = kSampleRate * 3 / 2;
 
 }  // namespace
 
@@ -237,8 +241,9 @@ bool PlaybackEngine::readDrivePiece() {
     // lasts through its failing: else its sector is lost unread, which keeps the sound in time.
     // Once a sector is lost so, sectors are until the sound ahead lasts half a second longer,
     // so that the sound comes back in one piece rather than in bits between losses.
-    const bool suspect =
-        expected == 0 && !s.damage.striding() && read.lsn - s.lastFailure <= kNearDamageSectors;
+    const bool suspect = expected == 0 && !s.damage.striding() &&
+                         read.lsn - s.lastFailure <= kNearDamageSectors &&
+                         s.failCost <= kMostNarrowedFailFrames;
     s.guarding = suspect && !soundLastsThrough(s.failCost + (s.guarding ? kGuardSlackFrames : 0));
     if (s.guarding) {
         cutRead(read, 1);
@@ -265,18 +270,21 @@ void PlaybackEngine::loseRead(const SectorRead& read) {
 // while the sound ahead lasts through another failing read; a single sector is lost, and the
 // next read is a single sector too, as failures come in runs. A run expected to fail is lost
 // whole: narrowing it down would cost more failing reads than a scratch's stride leaves time
-// for. A read too slow to narrow down is lost whole, a read that hung and failures that go on
-// longer than concealment fills go to the search for the end of a long stretch.
+// for. A read the sound ahead cannot wait for again is lost whole. Failing reads too slow to
+// narrow down at all (kMostNarrowedFailFrames), a read that hung and failures that go on longer
+// than concealment fills go to the search for the end of a long stretch.
 void PlaybackEngine::driveReadFailed(const SectorRead& read) {
     PlaySession& s = *session_;
     s.failCost = failCost(read);
     s.lastFailure = read.lsn;
-    if (!read.late && read.sectors > 1 && !read.expectedBad && soundLastsThrough(s.failCost)) {
+    const bool quick = s.failCost <= kMostNarrowedFailFrames;
+    if (!read.late && quick && read.sectors > 1 && !read.expectedBad &&
+        soundLastsThrough(s.failCost)) {
         s.narrowEnd = read.lsn + read.sectors;
         s.narrow = read.sectors / 2;
         return;
     }
-    if (!read.late) {
+    if (!read.late && quick) {
         if (read.expectedBad || read.sectors == 1)
             for (int i = 0; i < read.sectors; ++i) s.damage.failed(read.lsn + i);
         loseRead(read);
@@ -289,7 +297,8 @@ void PlaybackEngine::driveReadFailed(const SectorRead& read) {
         if (!read.expectedBad && !s.damage.striding()) s.lostInRow += read.sectors;
         if (s.lostInRow <= kLongLossSectors) return;
     }
-    s.scratch.emplace(s.read, s.read + (read.late ? read.count : 0), s.total, kPieceFrames);
+    const bool lost = !read.late && quick;  // its sectors are behind the reading already
+    s.scratch.emplace(s.read, s.read + (lost ? 0 : read.count), s.total, kPieceFrames);
     s.narrow = 0;
     s.narrowEnd = -1;
     s.lostInRow = 0;

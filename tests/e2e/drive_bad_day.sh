@@ -88,15 +88,15 @@ radial() {
         fail "the drive's own read retries were not given back at the close"
 }
 
-# The 1 s failing reads over 8 s only, to keep the suite's time: the first failures of the
-# stretch cost most, and each further second is played as the 30 s case plays it.
+# The 1 s failing reads over 8 s only, and the other cases over 6 s, to keep the suite's time:
+# the first failures of a stretch cost most, and each further second plays as the 30 s case.
 radials() {
     radial 15 2 50 30 95
     radial 15 2 1000 8
-    radial 40 20 50 10
-    radial 40 20 0 10
-    radial 15 2 0 10 95 damaged
-    radial 15 2 0 10 0 damaged noc2
+    radial 40 20 50 6
+    radial 40 20 0 6
+    radial 15 2 0 6 95 damaged
+    radial 15 2 0 6 0 damaged noc2
 }
 
 # hang MS: a read over a sector nine seconds into the disc hangs for MS, then reads. The drive

@@ -427,6 +427,27 @@ measure_scratch_stall() {
     FIG[scratch_own_s]=$(awk 'BEGIN { printf "%.2f", 160 / 75 }')
 }
 
+# The same drive with a scratch across the disc: from 9 s in, for 30 s, 2 unreadable sectors in
+# every 15, each failing read taking 50 ms: the share of the readable sectors of the stretch
+# heard bit-exact in step with the disc, and whether the disc after it is still heard in step
+# (no stall).
+measure_radial_scratch() {
+    local rec="$E2E_TMP/radial.raw" at directives=() readable last
+    echo "a scratch across the disc on a 4x drive: one play of 42 s" >&2
+    for ((at = 675; at < 675 + 2250; at += 15)); do directives+=("unreadable $at 2"); done
+    use_virtual_drive "$BUILD/tests/vdrive/librizur_vdrive.so"
+    vdrive_set "disc $DEMO" "speed 4 40" "fail 50" "${directives[@]}"
+    PLAYER="$BUILD/rizur-player"
+    LD_PRELOAD="$VDRIVE_LIB" start_player
+    click_on play
+    record 42 "$rec" 42
+    click_on quit
+    wait_exit "$PLAYER_PID" 10
+    read -r readable FIG[radial_exact_pct] _ last _ < <(python3 "$E2E_TOOLS/pcm.py" salvage \
+        "$rec" "${DEMO%.cue}.bin" 675 2250 15 2) || fail "the scratched disc's sound is not its own"
+    FIG[radial_in_step]=$([ "$last" -ge $((675 + 2250 + 75)) ] && echo yes || echo no)
+}
+
 # --- 5: display tick and label repaint -----------------------------------------------------------
 
 measure_display() {
@@ -557,6 +578,12 @@ print_table() {
         "${FIG[scratch_own_s]}" "-" "<= length + 3 x 2 s" "$v"
     v=$(verdict "${FIG[scratch_stall_s]} <= 0.1")
     row "stall over 3 scratches, s" "${FIG[scratch_stall_s]}" "-" "-" "none (<= 0.1 s)" "$v"
+    v=$(verdict "${FIG[radial_exact_pct]} >= 95")
+    row "radial scratch: readable heard bit-exact, %" "${FIG[radial_exact_pct]}" "-" "-" \
+        ">= 95 %" "$v"
+    v=$(verdict "\"${FIG[radial_in_step]}\" == \"yes\"")
+    row "radial scratch: disc after it in step" "${FIG[radial_in_step]}" "-" "-" "yes (no stall)" \
+        "$v"
     row "GUI loop lateness max, ms (vs idle+sound)" "${FIG[loop_late_max_ms]}" \
         "${FIG[idle_loop_late_max_ms]}" "-" "(with CPU wait)" "-"
     row "GUI loop lateness p99, ms (vs idle+sound)" "${FIG[loop_late_p99_ms]}" \

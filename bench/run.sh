@@ -82,6 +82,7 @@ measure_click_to_sound "$CLICK_RUNS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
 measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"
 measure_scratch_stall
+measure_radial_scratch
 measure_display
 
 print_table

@@ -52,6 +52,53 @@ scratches() {
     scratch 1000 3000
 }
 
+# radial EVERY BAD FAIL_MS SECONDS [MIN_PERCENT [KIND [DIRECTIVE]]]: a scratch across the disc,
+# crossed once a revolution: from nine seconds in, for SECONDS, the first BAD of every EVERY
+# sectors are KIND (unreadable, the default, or damaged: read as wrong full-scale bytes), each
+# failing read taking FAIL_MS; DIRECTIVE is one more order to the drive. Prints the readable
+# sectors of the stretch, the share of them heard bit-exact in step with the disc, how many of
+# the bad ones were heard as plain silence rather than concealed, and in how many a damaged
+# sector's wrong bytes were heard; at least MIN_PERCENT must be heard bit-exact, the disc after
+# the stretch in step with it (no stall), and with the drive's C2 pointers no wrong byte.
+radial() {
+    local every=$1 bad=$2 ms=$3 seconds=$4 least=${5:-0} kind=${6:-unreadable} first=675 count
+    local directives=() at readable percent silent last wrong
+    count=$((seconds * 75))
+    for ((at = first; at < first + count; at += every)); do
+        directives+=("$kind $at $bad")
+    done
+    [ -n "${7:-}" ] && directives+=("$7")
+    vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "fail $ms" "${directives[@]}"
+    play_from_start $(((first + count) / 75 + 3)) "$E2E_TMP/radial.raw"
+    read -r readable percent silent last wrong < <(python3 "$E2E_TOOLS/pcm.py" salvage \
+        "$E2E_TMP/radial.raw" "$BIN" "$first" "$count" "$every" "$bad") ||
+        fail "$bad $kind in every $every: not the disc's sound"
+    echo "ok: $bad $kind in every $every sectors over $seconds s${7:+ ($7)}, failing reads of $ms ms: $percent % of $readable readable sectors heard bit-exact, $silent of the bad ones heard as plain silence, $wrong with wrong bytes heard, in step to sector $last"
+    awk -v p="$percent" -v l="$least" 'BEGIN { exit !(p >= l) }' ||
+        fail "only $percent % of the readable sectors were heard (at least $least %)"
+    [ "$last" -ge $((first + count + 75)) ] || fail "the disc after the stretch was not heard in step"
+    [ "${7:-}" = noc2 ] || [ "$wrong" = 0 ] || fail "wrong bytes of damaged sectors were heard"
+    quit_player
+    # The drive's retries are lowered for play, its current value only, and given back at the
+    # close.
+    grep -q 'MODE_SELECT_10 page=1 retries=1 -> GOOD' "$RIZUR_VDRIVE_LOG" ||
+        fail "the drive's read retries were not lowered for play"
+    grep 'MODE_SELECT_10' "$RIZUR_VDRIVE_LOG" | grep -q saved && fail "the drive's saved settings changed"
+    grep 'MODE_SELECT_10' "$RIZUR_VDRIVE_LOG" | tail -1 | grep -q 'retries=8 -> GOOD' ||
+        fail "the drive's own read retries were not given back at the close"
+}
+
+# The 1 s failing reads over 8 s only, and the other cases over 6 s, to keep the suite's time:
+# the first failures of a stretch cost most, and each further second plays as the 30 s case.
+radials() {
+    radial 15 2 50 30 95
+    radial 15 2 1000 8
+    radial 40 20 50 6
+    radial 40 20 0 6
+    radial 15 2 0 6 95 damaged
+    radial 15 2 0 6 0 damaged noc2
+}
+
 # hang MS: a read over a sector nine seconds into the disc hangs for MS, then reads. The drive
 # gets there about 2.5 s after PLAY with some 6 s of sound read ahead: a hang shorter than that
 # is not heard at all; a longer one is given up as silence, and the disc after it goes on in
@@ -94,13 +141,15 @@ damaged_end() {
     quit_player
 }
 
-# Only the first 4 s read: they are played, and the play ends a few seconds after them with
-# the display standing there, quietly.
+# Only the first 4 s read: they are played (the last sector before the damage may hold the ramp
+# into silence), and the play ends a few seconds after them with the display standing there,
+# quietly.
 readable_start() {
     local ends
     vdrive_set "disc $DISC/demo.cue" "${TIMING[@]}" "fail 1000" "unreadable 300 100000"
     play_from_start 9 "$E2E_TMP/start.raw"
-    read -r _ sectors < <(python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/start.raw" "$BIN") ||
+    read -r _ sectors < <(python3 "$E2E_TOOLS/pcm.py" match "$E2E_TMP/start.raw" "$BIN" \
+                          300 100000 1) ||
         fail "the readable start is not the disc's sound"
     [ "$sectors" -ge 280 ] || fail "only $sectors sectors of the readable start were heard"
     ended=$(display_shot)
@@ -171,5 +220,5 @@ swap_during_read() {
 
 cases=("${@:3}")
 [ ${#cases[@]} -gt 0 ] || cases=(damaged_end readable_start first_sound swap_during_read scratches
-                                 hangs)
+                                 hangs radials)
 for c in "${cases[@]}"; do $c; done

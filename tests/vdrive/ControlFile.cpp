@@ -53,14 +53,21 @@ std::string trayDirective(std::istringstream& words, Control& control) {
     return {};
 }
 
-std::string unreadableDirective(std::istringstream& words, Control& control) {
+// "unreadable FIRST COUNT" and "damaged FIRST COUNT".
+std::string rangeDirective(std::istringstream& words, const std::string& name,
+                           std::vector<SectorRange>& ranges) {
     long first = 0, count = 0;
     if (!readNumber(words, 0, kMaxSector, first) || !readNumber(words, 1, kMaxSector, count) ||
         !atEnd(words))
-        return "unreadable needs FIRST (a sector, 0 or more) and COUNT (1 or more)";
-    control.unreadable.push_back(
-        {static_cast<std::int32_t>(first), static_cast<std::int32_t>(count)});
+        return name + " needs FIRST (a sector, 0 or more) and COUNT (1 or more)";
+    ranges.push_back({static_cast<std::int32_t>(first), static_cast<std::int32_t>(count)});
     return {};
+}
+
+bool anyIn(const std::vector<SectorRange>& ranges, std::int32_t lsn, std::int32_t count) {
+    for (const SectorRange& r : ranges)
+        if (lsn < r.first + r.count && r.first < lsn + count) return true;
+    return false;
 }
 
 std::string slowDirective(std::istringstream& words, Control& control) {
@@ -125,7 +132,12 @@ std::string directive(const std::string& line, Control& control) {
     if (!(words >> name) || name.front() == '#') return {};
     if (name == "disc") return discDirective(words, control);
     if (name == "tray") return trayDirective(words, control);
-    if (name == "unreadable") return unreadableDirective(words, control);
+    if (name == "unreadable") return rangeDirective(words, name, control.unreadable);
+    if (name == "damaged") return rangeDirective(words, name, control.damaged);
+    if (name == "noc2") {
+        control.noC2 = true;
+        return atEnd(words) ? std::string() : "noc2 takes nothing after it";
+    }
     if (name == "slow") return slowDirective(words, control);
     if (name == "jitter") return jitterDirective(words, control);
     if (name == "speed") return speedDirective(words, control);
@@ -138,9 +150,11 @@ std::string directive(const std::string& line, Control& control) {
 }  // namespace
 
 bool Control::unreadableAny(std::int32_t lsn, std::int32_t count) const {
-    for (const SectorRange& r : unreadable)
-        if (lsn < r.first + r.count && r.first < lsn + count) return true;
-    return false;
+    return anyIn(unreadable, lsn, count);
+}
+
+bool Control::damagedAny(std::int32_t lsn, std::int32_t count) const {
+    return anyIn(damaged, lsn, count);
 }
 
 std::string parseControl(const std::string& text, Control& control) {

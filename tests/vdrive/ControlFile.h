@@ -17,6 +17,10 @@ struct Control {
     std::string discPath;  // empty: no disc
     bool trayOpen = false;
     std::vector<SectorRange> unreadable;
+    // Sectors that read, but with wrong bytes (full scale) the drive flags in its C2 error
+    // pointers when asked for them.
+    std::vector<SectorRange> damaged;
+    bool noC2 = false;  // the drive refuses READ CD's C2 error pointers
     int slowMs = 0;
     // The timing of a real drive; 0 leaves each part out.
     int speed = 0;     // reads at speed * 75 sectors a second
@@ -31,6 +35,7 @@ struct Control {
     std::uint64_t jitterSeed = 1;
 
     bool unreadableAny(std::int32_t lsn, std::int32_t count) const;
+    bool damagedAny(std::int32_t lsn, std::int32_t count) const;
 };
 
 // Parses the control file's text; answers an empty string or "line N: ..." for the first fault.

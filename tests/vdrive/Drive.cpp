@@ -121,6 +121,7 @@ void Drive::noteMedium(const std::string& before) {
 
 void Drive::ejectByHost() {
     const std::string before = mediumKey();
+    readRetries = savedReadRetries;
     hostTray_ = HostTray::Opened;
     noteMedium(before);
 }

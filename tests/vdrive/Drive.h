@@ -48,6 +48,11 @@ public:
 
     // The sector after the last one read: a read elsewhere must seek first.
     std::int32_t head = -1;
+    // The read retry count of the read error recovery page: its current value, which an eject
+    // puts back to the saved one, and the saved one.
+    static constexpr int kDefaultReadRetries = 8;
+    int readRetries = kDefaultReadRetries;
+    int savedReadRetries = kDefaultReadRetries;
 
     // The next jitter shift in stereo frames, in [-jitterFrames, +jitterFrames].
     int nextJitterFrames();

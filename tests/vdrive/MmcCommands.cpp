@@ -30,26 +30,60 @@ void capabilitiesPage(const Drive& drive, std::uint8_t* page) {
     page[4] = 0x71;  // audio play, multi-session, mode 2 forms 1 and 2
     // CD-DA commands, accurate stream, reads ISRC and the catalogue
     page[5] = drive.control().jitterFrames > 0 ? 0x61 : 0x63;
-    page[6] = 0x29;                    // lock, eject, tray loading
-    putBigEndian(page + 8, 2, 7056);   // the fastest read, 40x, in kB/s
-    putBigEndian(page + 12, 2, 2048);  // buffer size in KiB
-    putBigEndian(page + 14, 2, 7056);  // the current read speed in kB/s
+    if (!drive.control().noC2) page[5] |= 0x10;  // C2 error pointers
+    page[6] = 0x29;                              // lock, eject, tray loading
+    putBigEndian(page + 8, 2, 7056);             // the fastest read, 40x, in kB/s
+    putBigEndian(page + 12, 2, 2048);            // buffer size in KiB
+    putBigEndian(page + 14, 2, 7056);            // the current read speed in kB/s
+}
+
+// The read error recovery page (01h) as the page control of MODE SENSE asks for it: current,
+// changeable (the retry counts), default or saved values.
+void errorRecoveryPage(const Drive& drive, int pageControl, std::uint8_t* page) {
+    page[0] = 0x01;
+    page[1] = 0x0a;
+    const int retries = pageControl == 0   ? drive.readRetries
+                        : pageControl == 1 ? 0xff
+                        : pageControl == 2 ? Drive::kDefaultReadRetries
+                                           : drive.savedReadRetries;
+    page[3] = static_cast<std::uint8_t>(retries);  // read retry count
+    page[8] = static_cast<std::uint8_t>(retries);  // write retry count
 }
 
 void modeSense(Drive& drive, const Packet& packet, Reply& reply) {
     const bool ten = packet.cdb[0] == 0x5a;
     const std::uint8_t pageCode = packet.cdb[2] & 0x3f;
+    const int pageControl = packet.cdb[2] >> 6;
     reply.arguments = "page=" + std::to_string(pageCode);
-    if (pageCode != 0x2a && pageCode != 0x3f) return reply.fail(sense::kInvalidField);
+    if (pageCode != 0x2a && pageCode != 0x3f && pageCode != 0x01)
+        return reply.fail(sense::kInvalidField);
     std::uint8_t data[8 + 22] = {};
     const unsigned header = ten ? 8 : 4;
-    capabilitiesPage(drive, data + header);
-    const unsigned size = header + 22;
+    if (pageCode == 0x01)
+        errorRecoveryPage(drive, pageControl, data + header);
+    else
+        capabilitiesPage(drive, data + header);
+    const unsigned size = header + (pageCode == 0x01 ? 12 : 22);
     if (ten)
         putBigEndian(data, 2, size - 2);
     else
         data[0] = static_cast<std::uint8_t>(size - 1);
     deliver(packet, data, size, ten ? bigEndian(packet.cdb + 7, 2) : packet.cdb[4]);
+}
+
+// MODE SELECT (10): only the read error recovery page's retry count can change; with SP set the
+// saved value changes too.
+void modeSelect(Drive& drive, const Packet& packet, Reply& reply) {
+    const unsigned length = std::min(bigEndian(packet.cdb + 7, 2), packet.bufferLength);
+    if (length < 8) return reply.fail(sense::kInvalidField);
+    const unsigned page = 8 + bigEndian(packet.buffer + 6, 2);
+    if (page + 4 > length || (packet.buffer[page] & 0x3f) != 0x01)
+        return reply.fail(sense::kInvalidField);
+    const bool save = packet.cdb[1] & 0x01;
+    drive.readRetries = packet.buffer[page + 3];
+    if (save) drive.savedReadRetries = drive.readRetries;
+    reply.arguments =
+        "page=1 retries=" + std::to_string(drive.readRetries) + (save ? " saved" : "");
 }
 
 void startStopUnit(Drive& drive, const Packet& packet, Reply& reply) {
@@ -140,6 +174,7 @@ constexpr Command kCommands[] = {
     {0x43, "READ_TOC", readToc},
     {0x46, "GET_CONFIGURATION", getConfiguration},
     {0x4a, "GET_EVENT_STATUS_NOTIFICATION", getEventStatus},
+    {0x55, "MODE_SELECT_10", modeSelect},
     {0x5a, "MODE_SENSE_10", modeSense},
     {0xad, "READ_DVD_STRUCTURE", readDvdStructure},
     {0xbb, "SET_CD_SPEED", setCdSpeed},

@@ -63,15 +63,25 @@ bool readAudioStream(const Drive& drive, std::int64_t at, int length, std::uint8
         const Track* track = disc.trackAt(lsn);
         const bool audible = track != nullptr && track->mode == TrackMode::Audio &&
                              !drive.control().unreadableAny(lsn, 1);
-        if (!audible)
+        if (!audible) {
             std::memset(out, 0, static_cast<std::size_t>(piece));
-        else if (!readRaw(disc, disc.fileSectorOf(lsn), within, piece, out))
+        } else if (drive.control().damagedAny(lsn, 1)) {
+            // Full-scale samples, 0x7fff little-endian, aligned to the sector's own frames.
+            for (int i = 0; i < piece; ++i) out[i] = (within + i) % 2 == 0 ? 0xff : 0x7f;
+        } else if (!readRaw(disc, disc.fileSectorOf(lsn), within, piece, out))
             return false;
         at += piece;
         out += piece;
         length -= piece;
     }
     return true;
+}
+
+// The C2 error field READ CD's byte 9 asks for: 294 bytes of pointers, one bit a byte of the
+// sector, or 296 with the block error byte and a pad byte before them; 0 for none.
+int c2Bytes(std::uint8_t flags) {
+    const int field = (flags >> 1) & 0x03;
+    return field == 1 ? 294 : field == 2 ? 296 : 0;
 }
 
 // Copies the checked sectors' selected bytes to out; audio shifted by shift frames.
@@ -89,6 +99,12 @@ bool copySectors(const Drive& drive, std::int32_t lsn, std::int32_t count, std::
                             : readRaw(disc, disc.fileSectorOf(lsn + i), offset, length, out);
         if (!ok) return false;
         out += length;
+        if (const int c2 = c2Bytes(flags)) {
+            const bool bad = drive.control().damagedAny(lsn + i, 1);
+            std::memset(out, bad ? 0xff : 0, static_cast<std::size_t>(c2));
+            if (c2 == 296) out[1] = 0;  // the pad byte
+            out += c2;
+        }
     }
     return true;
 }
@@ -106,7 +122,7 @@ Sense checkReadCd(const Drive& drive, std::int32_t lsn, std::int32_t count, int 
         if (!typeMatches(type, track->mode)) return sense::kIllegalModeForTrack;
         int offset = 0, length = 0;
         if (!selection(track->mode, flags, offset, length)) return sense::kInvalidField;
-        bytes += static_cast<unsigned>(length);
+        bytes += static_cast<unsigned>(length + c2Bytes(flags));
     }
     if (drive.control().unreadableAny(lsn, count)) return sense::kUnrecoveredReadError;
     return {};
@@ -123,6 +139,8 @@ void readCd(Drive& drive, const Packet& packet, Reply& reply) {
                       " type=" + typeName(type);
     if (!drive.ready()) return reply.fail(notReady(drive));
     if (packet.cdb[10] & 0x07) return reply.fail(sense::kInvalidField);  // no subchannel data
+    if (c2Bytes(flags) != 0 && drive.control().noC2) return reply.fail(sense::kInvalidField);
+    if (c2Bytes(flags) != 0) reply.arguments += " c2";
     unsigned bytes = 0;
     const Sense fault = checkReadCd(drive, lsn, count, type, flags, bytes);
     if (fault.key != 0) return reply.fail(fault);

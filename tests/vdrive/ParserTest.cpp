@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "line 2: unreadable needs"},
                       FaultCase{"UnreadableNegativeStart", "unreadable -1 2\n", "unreadable needs"},
                       FaultCase{"UnreadableThreeNumbers", "unreadable 5 2 9\n", "unreadable needs"},
+                      FaultCase{"DamagedWithoutCount", "damaged 5\n", "damaged needs"},
+                      FaultCase{"NoC2WithAWord", "noc2 yes\n", "noc2 takes nothing"},
                       FaultCase{"SlowNotAnInteger", "slow 1e3\n", "slow needs"},
                       FaultCase{"SlowTooLarge", "slow 99999999999999999999\n", "slow needs"},
                       FaultCase{"JitterNotANumber", "jitter many\n", "jitter needs"},
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControlFile, ReadsEveryDirective) {
     Control control;
     ASSERT_EQ(parseControl("disc /d/x y.cue \ntray open\nunreadable 5 2\nunreadable 9 1\n"
-                           "slow 10\njitter 4 7\nspeed 4 40\nfail 1500\nspinup 900\nhang 7 4000\n",
+                           "slow 10\njitter 4 7\nspeed 4 40\nfail 1500\nspinup 900\nhang 7 4000\n"
+                           "damaged 20 3\nnoc2\n",
                            control),
               "");
     EXPECT_EQ(control.discPath, "/d/x y.cue");
@@ -123,6 +126,10 @@ TEST(ControlFile, ReadsEveryDirective) {
     EXPECT_TRUE(control.unreadableAny(6, 1));
     EXPECT_TRUE(control.unreadableAny(0, 10));
     EXPECT_FALSE(control.unreadableAny(7, 2));
+    EXPECT_TRUE(control.damagedAny(22, 5));
+    EXPECT_FALSE(control.damagedAny(23, 5));
+    EXPECT_FALSE(control.unreadableAny(20, 3));
+    EXPECT_TRUE(control.noC2);
 }
 
 int driveStatus() {

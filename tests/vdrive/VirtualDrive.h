@@ -27,6 +27,16 @@
 //                      No disc line: no disc.
 //   tray open|closed   default closed; an open tray holds no readable disc.
 //   unreadable FIRST COUNT   disc sectors (LSN) FIRST.. that fail to read; may repeat.
+//   damaged FIRST COUNT   disc sectors that read, but as wrong bytes (full-scale samples); a
+//                      READ CD that asks for C2 error pointers gets every bit of theirs set,
+//                      one that does not gets the wrong bytes without a sign; may repeat.
+//   noc2               the drive refuses READ CD's C2 error pointers (INVALID FIELD), and its
+//                      capabilities page does not offer them.
+//
+// The read error recovery page (01h) answers MODE SENSE with its read retry count (8 by
+// default), and MODE SELECT (10) changes it: the current value, and with SP the saved one too;
+// an eject puts the current value back to the saved one. The count does not change how long a
+// failing read takes (that is `fail`).
 //   slow MS            every READ CD takes MS milliseconds (then answers from the disc in the
 //                      drive by then).
 //   speed X [SEEK_MS]  a real drive's pace: a read of n sectors takes n / (75 X) seconds, and

@@ -129,11 +129,13 @@ TEST_F(ReadErrors, ADriveFindsTheEndOfABadStretchAndPlaysOnInPlace) {
     int silent = 0;
     for (int n = 0; n < kDiscSectors; ++n) {
         const int h = heard[static_cast<std::size_t>(n)];
-        // Before the stretch the disc, in it silence; after it the disc in place, or silence
-        // where the search's last piece ran on.
-        const bool fits = n < 80 ? h == n + 1 : n < 180 ? h == 0 : (h == n + 1 || h == 0);
+        // Before the stretch the disc, in it silence, entered with a ramp fading the sound
+        // before it out; after it the disc in place, or silence where the search's last piece
+        // ran on.
+        const bool ramp = n == 80 && h > 0 && h <= 80;
+        const bool fits = n < 80 ? h == n + 1 : n < 180 ? h == 0 || ramp : (h == n + 1 || h == 0);
         ASSERT_TRUE(fits) << "sector " << n << " sounds as " << h;
-        silent += h == 0 ? 1 : 0;
+        silent += h == 0 || ramp ? 1 : 0;
     }
     EXPECT_LE(silent, 100 + 8);                        // at most a piece past the stretch
     EXPECT_EQ(heard[kDiscSectors - 1], kDiscSectors);  // the end is heard

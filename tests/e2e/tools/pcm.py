@@ -12,15 +12,28 @@
                                      finds the recording's first second of sound in BIN and
                                      checks that everything after it, to the last sound, is
                                      BIN's PCM, except that sectors FIRST to FIRST+COUNT-1 of
-                                     BIN must sound as silence, and the SLACK sectors on each
-                                     side of them may; prints the sector where the sound
+                                     BIN must sound as silence (the first and last of them may
+                                     hold the ramps into and out of it), and the SLACK sectors on each
+                                     side of them may sound as anything (silence, or the ramp
+                                     into or out of it); prints the sector where the sound
                                      starts and the sectors compared; exits 1 otherwise
     pcm.py hole REC BIN FIRST COUNT  finds the recording's first second of sound in BIN and
                                      checks that everything after it, to the last sound, is
                                      BIN's PCM or one run of silence over sectors FIRST to
-                                     FIRST+COUNT-1; prints the silent sectors before FIRST and
+                                     FIRST+COUNT-1 (its first and last sectors may hold the
+                                     ramps into and out of it, and a run of up to four sectors
+                                     may be concealed sound); prints the silent sectors before FIRST and
                                      after the hole, and the last sector heard; exits 1
                                      otherwise
+    pcm.py salvage REC BIN FIRST COUNT EVERY BAD
+                                     over sectors FIRST to FIRST+COUNT-1, where the first BAD of
+                                     every EVERY sectors failed: finds the recording's first
+                                     second of sound in BIN and prints the readable sectors, the
+                                     share of them heard bit-exact in step with the disc (in %),
+                                     the failed sectors heard as exact silence, the last
+                                     sector heard bit-exact in step, and the failed sectors in
+                                     which a run of full-scale frames (a damaged sector's wrong
+                                     bytes) was heard; exits 1 when no sound of BIN is found
     pcm.py stall REC BIN             prints the seconds of silence heard where the disc has sound
                                      and the seconds the sound took beyond the disc's own time
                                      (a stall), between the recording's first and last second
@@ -85,10 +98,12 @@ def match(rec: bytes, image: bytes, hole: range, slack: int) -> int:
     for at in range(start, end, FRAME):
         wanted = image[offset + at - start:offset + at - start + FRAME]
         at_sector = (offset + at - start) // sector
+        if at_sector in (hole.start, hole.stop - 1):
+            continue  # may hold the ramp into or out of the silence
         if at_sector in hole:
             wanted = silence
-        elif at_sector in near and rec[at:at + FRAME] == silence:
-            continue
+        elif at_sector in near:
+            continue  # silence, or the ramp into or out of it
         if rec[at:at + FRAME] != wanted:
             print(f"the sound differs at sector {(offset + at - start) // sector}", file=sys.stderr)
             return 1
@@ -104,6 +119,7 @@ def hole(rec: bytes, image: bytes, first: int, count: int) -> int:
     start = rec.find(image[offset:offset + ANCHOR])
     end = last_sound(rec)
     silent = []  # image sectors heard as silence
+    concealed = []  # image sectors heard as neither the disc's sound nor silence
     sector = 2352
     zero = b"\0" * sector
     base = offset - start  # image byte = recording byte + base
@@ -118,8 +134,18 @@ def hole(rec: bytes, image: bytes, first: int, count: int) -> int:
                 for i in range(0, hi - lo, FRAME)):
             silent.append(number)
             continue
-        print(f"the sound differs at sector {number}", file=sys.stderr)
-        return 1
+        concealed.append(number)
+    # Sound that is neither the disc's nor silence may stand only where the loss is concealed:
+    # the ramps into and out of the silence (its first and last sector), or the whole of a
+    # loss of up to four sectors.
+    if concealed:
+        run = sorted(set(silent) | set(concealed))
+        edges = {run[0], run[-1]}
+        for number in concealed:
+            if number not in edges and len(run) > 4:
+                print(f"the sound differs at sector {number}", file=sys.stderr)
+                return 1
+        silent = run
     holes = range(first, first + count)
     # The disc's own silence (a pregap) inside the run is part of it.
     silent += [n for n in range(silent[0], silent[-1]) if n not in silent and
@@ -131,6 +157,34 @@ def hole(rec: bytes, image: bytes, first: int, count: int) -> int:
               file=sys.stderr)
         return 1
     print(holes.start - silent[0], silent[-1] + 1 - holes.stop, (end + base) // sector)
+    return 0
+
+
+def salvage(rec: bytes, image: bytes, first: int, count: int, every: int, bad: int) -> int:
+    offset = locate(rec, image, 1.0)
+    if offset < 0:
+        print("the recording's sound is not the image's PCM", file=sys.stderr)
+        return 1
+    sector = 2352
+    base = offset - rec.find(image[offset:offset + ANCHOR])  # image byte = recording byte + base
+    readable = exact = silent = wrong = 0
+    last = -1
+    loud = b"\xff\x7f" * 2 * 4  # four frames of full scale: a damaged sector's wrong bytes
+    for number in range(offset // sector, len(image) // sector):
+        lo, hi = number * sector - base, (number + 1) * sector - base
+        if hi > len(rec):
+            break
+        heard, wanted = rec[lo:hi], image[number * sector:(number + 1) * sector]
+        damaged = first <= number < first + count and (number - first) % every < bad
+        if heard == wanted and any(wanted):
+            last = number
+        if damaged:
+            silent += heard == b"\0" * sector
+            wrong += loud in heard and loud not in wanted
+        elif first <= number < first + count:
+            readable += 1
+            exact += heard == wanted
+    print(readable, f"{100.0 * exact / max(readable, 1):.1f}", silent, last, wrong)
     return 0
 
 
@@ -194,6 +248,10 @@ def main() -> int:
         with open(sys.argv[3], "rb") as f:
             image = f.read()
         return hole(rec, image, int(sys.argv[4]), int(sys.argv[5]))
+    if sys.argv[1] == "salvage":
+        with open(sys.argv[3], "rb") as f:
+            image = f.read()
+        return salvage(rec, image, *(int(a) for a in sys.argv[4:8]))
     if sys.argv[1] == "stall":
         with open(sys.argv[3], "rb") as f:
             image = f.read()

@@ -1,7 +1,9 @@
 // The engine's own thread: it opens and closes the sound output, reads the disc ahead of it,
 // ends a play once its last frame has been heard, and watches a drive for disc changes.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -40,6 +42,22 @@ constexpr auto kPlayingWake = 100ms;
 constexpr auto kIdleWake = 250ms;
 // Sound read ahead before the output starts, so a slow first read is not heard as a gap.
 constexpr std::size_t kPrefillFrames = kSampleRate / 2;
+// Sectors a piece holds.
+constexpr int kPieceSectors = static_cast<int>(kPieceFrames / kFramesPerSector);
+// Sectors expected to fail (see DriveDamage) are read to make sure only while the sound ahead
+// lasts through a failing read and this much more; else they are concealed unread.
+constexpr std::int64_t kCheckLeadFrames = kSampleRate;
+// Sectors failing one after another before the stretch is taken for a scratch along the spiral,
+// which the search crosses: more than concealment fills.
+constexpr int kLongLossSectors = static_cast<int>(kMaxConcealedFrames / kFramesPerSector);
+// How far back a failure makes the next read suspect, while no stride predicts the failures,
+// and how much more sound ahead than a failing read takes ends losing suspect sectors unread.
+constexpr int kNearDamageSectors = 64;
+constexpr std::int64_t kGuardSlackFrames = kSampleRate / 2;
+// Failing reads slower than this are not narrowed down: each costs more sound than a scratch's
+// stride of readable sectors gives back, so such a drive crosses a bad stretch with the search
+// at once, with all the sound ahead left for its looks.
+constexpr std::int64_t kMostNarrowedFailFrames = kSampleRate * 3 / 2;
 
 }  // namespace
 
@@ -47,13 +65,15 @@ constexpr std::size_t kPrefillFrames = kSampleRate / 2;
 struct SectorRead {
     std::int32_t lsn = 0;
     int sectors = 0;
-    std::int64_t skip = 0;   // frames before the first one wanted
-    std::int64_t count = 0;  // frames wanted
+    std::int64_t skip = 0;     // frames before the first one wanted
+    std::int64_t count = 0;    // frames wanted
+    bool expectedBad = false;  // the sectors were expected to fail (see DriveDamage)
     bool done = false;
     bool late = false;  // given up; it may still run
     ReadStatus status = ReadStatus::Error;
     std::chrono::steady_clock::duration took{};
     std::vector<std::uint8_t> data;
+    std::vector<bool> flagged;  // sectors the drive flagged as not corrected, if it tells
 };
 
 void PlaybackEngine::run() {
@@ -167,9 +187,12 @@ std::int64_t PlaybackEngine::readBatchFrames() const {
 
 // Reads the next stretch of the play into the ring when it has room.
 bool PlaybackEngine::readAhead() {
-    if (!session_ || session_->readerDone()) return false;
+    if (!session_) return false;
+    if (session_->readerDone()) return finishLoss();
     if (session_->scratch) return crossBadStretch();
-    if (ring_.space() < static_cast<std::size_t>(readBatchFrames())) return false;
+    const std::int64_t reserve = drive_ ? LossFiller::kReserve : 0;
+    if (ring_.space() < static_cast<std::size_t>(readBatchFrames() + reserve)) return false;
+    if (drive_) return readDrivePiece();
     const int pieces = drive_ ? 1 : kImagePiecesPerCall;
     std::vector<SectorRead> reads;
     for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;
@@ -182,6 +205,105 @@ bool PlaybackEngine::readAhead() {
     for (SectorRead& read : *done)
         if (read.done) storeRead(read, id);
     return true;
+}
+
+// A loss still held when the play's reading ended is let go, carried on from the sound before it.
+bool PlaybackEngine::finishLoss() {
+    LossFiller& filler = session_->filler;
+    if (filler.held() == 0 || ring_.space() < static_cast<std::size_t>(filler.held())) return false;
+    RingFeed into = feed();
+    filler.finish(into);
+    return true;
+}
+
+// Cuts a read to its first `sectors` sectors.
+static void cutRead(SectorRead& read, int sectors) {
+    if (sectors >= read.sectors) return;
+    read.sectors = std::max(sectors, 1);
+    read.count = std::min(read.count, read.sectors * kFramesPerSector - read.skip);
+}
+
+// The drive's next piece, cut before sectors known or expected to fail, and while a failed read
+// is narrowed down. A sector known to fail is lost unread; a run expected to fail is read as one
+// while the sound ahead pays for its failing, else lost unread too.
+bool PlaybackEngine::readDrivePiece() {
+    PlaySession& s = *session_;
+    SectorRead read = pieceAt(s.read);
+    const int expected = s.damage.predicted(read.lsn);
+    if (s.damage.known(read.lsn) ||
+        (expected > 0 && !soundLastsThrough(s.failCost + kCheckLeadFrames))) {
+        // A sector expected to fail counts as failed, so that the stride holds on past it.
+        s.damage.failed(read.lsn);
+        cutRead(read, 1);
+        loseRead(read);
+        return true;
+    }
+    // Near failures whose places are not predicted, a read is made only while the sound ahead
+    // lasts through its failing: else its sector is lost unread, which keeps the sound in time.
+    // Once a sector is lost so, sectors are until the sound ahead lasts half a second longer,
+    // so that the sound comes back in one piece rather than in bits between losses.
+    const bool suspect = expected == 0 && !s.damage.striding() &&
+                         read.lsn - s.lastFailure <= kNearDamageSectors &&
+                         s.failCost <= kMostNarrowedFailFrames;
+    s.guarding = suspect && !soundLastsThrough(s.failCost + (s.guarding ? kGuardSlackFrames : 0));
+    if (s.guarding) {
+        cutRead(read, 1);
+        loseRead(read);
+        return true;
+    }
+    read.expectedBad = expected > 0;
+    cutRead(read, expected > 0 ? expected : s.damage.clearAhead(read.lsn, read.sectors));
+    if (s.narrow > 0) cutRead(read, s.narrow);
+    if (s.narrowEnd > read.lsn) cutRead(read, s.narrowEnd - read.lsn);
+    const std::uint64_t id = s.id;
+    const std::optional<std::vector<SectorRead>> done = readPieces({std::move(read)});
+    if (done && done->front().done) storeRead(done->front(), id);
+    return true;
+}
+
+// The sound of a read that failed, or was not made, goes in concealed.
+void PlaybackEngine::loseRead(const SectorRead& read) {
+    RingFeed into = feed();
+    session_->filler.lost(read.count, into);
+    session_->read += read.count;
+}
+
+// A drive's read failed. A longer read is narrowed down, by halves, to the sectors that fail
+// while the sound ahead lasts through another failing read; a single sector is lost, and the
+// next read is a single sector too, as failures come in runs. A run expected to fail is lost
+// whole: narrowing it down would cost more failing reads than a scratch's stride leaves time
+// for. A read the sound ahead cannot wait for again is lost whole. Failing reads too slow to
+// narrow down at all (kMostNarrowedFailFrames), a read that hung and failures that go on longer
+// than concealment fills go to the search for the end of a long stretch.
+void PlaybackEngine::driveReadFailed(const SectorRead& read) {
+    PlaySession& s = *session_;
+    s.failCost = failCost(read);
+    s.lastFailure = read.lsn;
+    const bool quick = s.failCost <= kMostNarrowedFailFrames;
+    if (!read.late && quick && read.sectors > 1 && !read.expectedBad &&
+        soundLastsThrough(s.failCost)) {
+        s.narrowEnd = read.lsn + read.sectors;
+        s.narrow = read.sectors / 2;
+        return;
+    }
+    if (!read.late && quick) {
+        if (read.expectedBad || read.sectors == 1)
+            for (int i = 0; i < read.sectors; ++i) s.damage.failed(read.lsn + i);
+        loseRead(read);
+        // Past the sectors known to hold a failure, or with a whole run lost, the next sector
+        // is read alone; the rest of a failing window is read whole.
+        const std::int32_t next = read.lsn + read.sectors;
+        s.narrow = s.narrowEnd > next ? 0 : 1;
+        if (s.narrowEnd <= next) s.narrowEnd = -1;
+        // Failures that keep a stride are a scratch across the spiral, not along it.
+        if (!read.expectedBad && !s.damage.striding()) s.lostInRow += read.sectors;
+        if (s.lostInRow <= kLongLossSectors) return;
+    }
+    const bool lost = !read.late && quick;  // its sectors are behind the reading already
+    s.scratch.emplace(s.read, s.read + (lost ? 0 : read.count), s.total, kPieceFrames);
+    s.narrow = 0;
+    s.narrowEnd = -1;
+    s.lostInRow = 0;
 }
 
 // The piece of the play's sound that starts `at` frames into it, cut at the end of its range.
@@ -216,7 +338,8 @@ std::optional<std::vector<SectorRead>> PlaybackEngine::readPieces(std::vector<Se
                 for (SectorRead& read : reads) {
                     const auto begun = std::chrono::steady_clock::now();
                     read.data.resize(static_cast<std::size_t>(read.sectors) * kBytesPerSector);
-                    read.status = source.readAudio(read.lsn, read.sectors, read.data.data());
+                    read.status = source.readAudioFlagged(read.lsn, read.sectors, read.data.data(),
+                                                          read.flagged);
                     read.took = std::chrono::steady_clock::now() - begun;
                     read.done = true;
                     if (read.status == ReadStatus::NoMedia) break;
@@ -245,19 +368,14 @@ std::chrono::steady_clock::time_point PlaybackEngine::readDeadline() const {
     return std::chrono::steady_clock::now() + patience;
 }
 
-void PlaybackEngine::storeRead(SectorRead& read, std::uint64_t id) {
+void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
     // A play that ended, or whose reader gave up, takes no more sound.
     if (!session_ || session_->id != id || session_->readerDone()) return;
     if (read.status == ReadStatus::NoMedia) return discGone();
-    if (read.status == ReadStatus::Error && drive_) {
-        // A drive that fails a read crosses the stretch with few more reads, in time.
-        session_->scratch.emplace(session_->read, session_->read + read.count, session_->total,
-                                  kPieceFrames);
-        session_->failCost = failCost(read);
-        return;
-    }
+    if (read.status == ReadStatus::Error && drive_) return driveReadFailed(read);
     if (read.status == ReadStatus::Ok) {
         session_->failedReads = 0;
+        if (drive_) readWell(read);
     } else if (++session_->failedReads > kMaxFailedReads && !drive_) {
         // What was read before is still played; the play ends with a failure after it.
         session_->failed = true;
@@ -266,14 +384,51 @@ void PlaybackEngine::storeRead(SectorRead& read, std::uint64_t id) {
     }
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     const auto frames = static_cast<std::size_t>(read.count);
-    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched) {
-        std::uint8_t* const block = read.data.data() + read.skip * kBytesPerFrame;
-        deemphasis_.apply(*toc_, session_->frameAt(session_->read), block, frames);
-        ring_.pushLittleEndian(block, frames);
-    } else
-        ring_.pushSilence(frames);
+    RingFeed into = feed();
+    if ((read.status == ReadStatus::Ok || read.status == ReadStatus::Patched) && drive_)
+        fillFromDrive(read, into);
+    else if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched)
+        into.pushFrames(read.data.data() + read.skip * kBytesPerFrame, frames);
+    else
+        into.pushSilence(frames);
     session_->read += read.count;
     if (read.status == ReadStatus::Ok) session_->lastGood = session_->read;
+}
+
+// A drive's sound goes in as read, but for the sectors the drive flagged: those are concealed,
+// never heard as read.
+void PlaybackEngine::fillFromDrive(const SectorRead& read, RingFeed& into) {
+    LossFiller& filler = session_->filler;
+    std::int64_t at = read.skip;  // frames into the read's first sector
+    const std::int64_t end = read.skip + read.count;
+    while (at < end) {
+        const std::int64_t sector = at / kFramesPerSector;
+        const std::int64_t to = std::min(end, (sector + 1) * kFramesPerSector);
+        const bool flagged = static_cast<std::size_t>(sector) < read.flagged.size() &&
+                             read.flagged[static_cast<std::size_t>(sector)];
+        if (flagged)
+            filler.lost(to - at, into);
+        else
+            filler.sound(read.data.data() + at * kBytesPerFrame, to - at, into);
+        at = to;
+    }
+}
+
+// A drive's read gave its sound: reads grow back to whole pieces, and a run expected to fail
+// that read well ends the expectation.
+void PlaybackEngine::readWell(const SectorRead& read) {
+    PlaySession& s = *session_;
+    if (read.expectedBad) s.damage.refuted();
+    s.lostInRow = 0;
+    // Within sectors known to hold a failure, the next read takes half of what is left of them;
+    // past them reads grow back to whole pieces.
+    const std::int32_t end = read.lsn + read.sectors;
+    if (s.narrowEnd > end) {
+        s.narrow = std::max(1, (s.narrowEnd - end) / 2);
+        return;
+    }
+    s.narrowEnd = -1;
+    if (s.narrow > 0) s.narrow = s.narrow * 2 >= kPieceSectors ? 0 : s.narrow * 2;
 }
 
 // The disc went: whatever disc comes next is read afresh, even if no check sees the change
@@ -295,11 +450,14 @@ bool PlaybackEngine::crossBadStretch() {
         s.failed = true;
         s.total = std::min(s.total, s.lastGood);
         s.scratch.reset();
+        s.filler = LossFiller{};  // nothing after the last good sound is heard
         return true;
     }
     const bool played = playSilenceTo(silenceOwed());
     if (search.settled(s.read) && s.read >= *search.goodAt()) {
         s.scratch.reset();
+        s.narrow = 0;
+        s.narrowEnd = -1;
         return true;
     }
     const bool busy = worker_.busy();  // a read given up still runs
@@ -334,12 +492,16 @@ bool PlaybackEngine::soundLastsThrough(std::int64_t frames) const {
 }
 
 // Plays silence up to `to` as far as the ring has room. Answers whether it played any.
+// The silence goes in through the loss filler, entered and left with ramps.
 bool PlaybackEngine::playSilenceTo(std::int64_t to) {
     if (session_->read >= to) return false;
-    const auto pushed = static_cast<std::int64_t>(
-        ring_.pushSilence(static_cast<std::size_t>(std::min(kPieceFrames, to - session_->read))));
-    session_->read += pushed;
-    return pushed > 0;
+    const std::int64_t room = static_cast<std::int64_t>(ring_.space()) - LossFiller::kReserve;
+    const std::int64_t frames = std::min({kPieceFrames, to - session_->read, room});
+    if (frames <= 0) return false;
+    RingFeed into = feed();
+    session_->filler.lost(frames, into);
+    session_->read += frames;
+    return true;
 }
 
 // Reads a piece where the search looks, to learn whether it reads; its sound is read again
@@ -353,6 +515,7 @@ void PlaybackEngine::lookAt(std::int64_t at) {
     if (read.status == ReadStatus::Ok) return session_->scratch->succeeded(at);
     session_->scratch->failed(at, at + read.count);
     session_->failCost = failCost(read);
+    session_->lastFailure = read.lsn;
 }
 
 // The sound a failing read is expected to take next time: what this one took, but no more than

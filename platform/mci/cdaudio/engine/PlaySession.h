@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/mci/cdaudio/disc/DiscToc.h"
+#include "platform/mci/cdaudio/engine/DriveDamage.h"
+#include "platform/mci/cdaudio/engine/LossFiller.h"
 #include "platform/mci/cdaudio/engine/ScratchSearch.h"
 
 namespace cdaudio {
@@ -25,7 +27,17 @@ struct PlaySession {
     std::optional<ScratchSearch> scratch;
     std::int64_t failCost = 0;  // frames of sound the last failing read of a drive took
     std::int64_t lastGood = 0;  // just past the last read that gave the disc's sound
-    bool failed = false;        // the reader gave up: the play ends where its reading stopped
+    // On a drive: its failed sectors found in this play, the sound lost to them, concealed, and
+    // how a failed read is narrowed down to the sectors that fail.
+    DriveDamage damage;
+    LossFiller filler;
+    std::int64_t fed = 0;  // frames put into the ring, sound and silence, as an index like `read`
+    int narrow = 0;        // sectors the next read is cut to while narrowing; 0: a whole piece
+    int lostInRow = 0;     // sectors lost since the last good read
+    std::int32_t narrowEnd = -1;  // the end of the sectors known to hold a failure, if any
+    bool guarding = false;        // sectors near failures are lost unread until the lead grows back
+    std::int32_t lastFailure = -1000;  // the first sector of the last read that failed
+    bool failed = false;  // the reader gave up: the play ends where its reading stopped
 
     // Output side: frames of sound taken, and frames of silence taken after the last of them.
     std::int64_t taken = 0;

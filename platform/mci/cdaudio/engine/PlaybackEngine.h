@@ -21,6 +21,7 @@
 #include "platform/mci/cdaudio/engine/MediaVerdict.h"
 #include "platform/mci/cdaudio/engine/PlaySession.h"
 #include "platform/mci/cdaudio/engine/PlaybackSettings.h"
+#include "platform/mci/cdaudio/engine/RingFeed.h"
 #include "platform/mci/cdaudio/engine/SampleRing.h"
 #include "platform/mci/cdaudio/engine/SourceWorker.h"
 #include "platform/mci/cdaudio/output/AudioOutput.h"
@@ -92,9 +93,19 @@ private:
     std::optional<std::vector<SectorRead>> readPieces(std::vector<SectorRead> reads)
         REQUIRES(mutex_);
     std::chrono::steady_clock::time_point readDeadline() const REQUIRES(mutex_);
-    void storeRead(SectorRead& read, std::uint64_t session) REQUIRES(mutex_);
+    void storeRead(const SectorRead& read, std::uint64_t session) REQUIRES(mutex_);
     void discGone() REQUIRES(mutex_);
     bool crossBadStretch() REQUIRES(mutex_);
+    bool finishLoss() REQUIRES(mutex_);
+    bool readDrivePiece() REQUIRES(mutex_);
+    void loseRead(const SectorRead& read) REQUIRES(mutex_);
+    void driveReadFailed(const SectorRead& read) REQUIRES(mutex_);
+    void readWell(const SectorRead& read) REQUIRES(mutex_);
+    void fillFromDrive(const SectorRead& read, RingFeed& into) REQUIRES(mutex_);
+    // The way this play's sound goes into the ring, through the de-emphasis stage.
+    RingFeed feed() REQUIRES(mutex_) {
+        return RingFeed(ring_, deemphasis_, *toc_, *session_, feedBuffer_);
+    }
     std::int64_t silenceOwed() REQUIRES(mutex_);
     bool playSilenceTo(std::int64_t to) REQUIRES(mutex_);
     std::int64_t leadFrames() const REQUIRES(mutex_);
@@ -139,6 +150,7 @@ private:
     SampleRing ring_ GUARDED_BY(mutex_);
     // Between the disc's sound and the ring: it undoes the pre-emphasis of flagged tracks.
     DeemphasisStage deemphasis_ GUARDED_BY(mutex_);
+    std::vector<std::uint8_t> feedBuffer_ GUARDED_BY(mutex_);  // the frames RingFeed filters
     Output output_ GUARDED_BY(mutex_);
     bool quit_ GUARDED_BY(mutex_) = false;
     // Engine's thread only: when the drive was last asked about its disc, and whether its

@@ -3,8 +3,10 @@
 // drive seconds of its own retries, so reading on piece by piece would fall ever further behind
 // the sound. After a failed read the search looks ever further ahead until a read succeeds, then
 // halves the stretch between the last failure and the first success until the end is known to
-// within a piece. A bad stretch is taken to run unbroken from its first failure to its last:
-// everything before a failing read is silence.
+// within a piece. The engine starts it only for failures that run on longer than concealment
+// fills, or reads too slow to narrow down: sectors that fail a few at a time, as across a
+// scratch over the spiral, are read around instead. Within a stretch it crosses, everything
+// before a failing read is taken as bad and heard as silence.
 //
 // Offsets are frames into the play's sound. The search only answers where to read; the engine
 // reads, keeps the sound in time and says what each read gave.

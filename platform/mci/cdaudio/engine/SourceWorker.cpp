@@ -6,6 +6,12 @@
 #include "platform/mci/Threads.h"
 
 namespace cdaudio {
+namespace {
+
+// How long the close waits for a call still in progress.
+constexpr auto kCloseWait = std::chrono::milliseconds(300);
+
+}  // namespace
 
 // What the worker's thread and its owner share; the thread keeps it alive after an abandon.
 struct SourceWorker::Shared {
@@ -30,7 +36,12 @@ SourceWorker::~SourceWorker() {
     abandon();
     bool running = false;
     {
+        // A call that ends soon (a read of a few sectors) is waited for, so that the source is
+        // closed here and can put its drive's settings back before the program ends.
         mci::MutexLock lock(shared_->mutex);
+        const auto deadline = std::chrono::steady_clock::now() + kCloseWait;
+        while (shared_->running && std::chrono::steady_clock::now() < deadline)
+            shared_->mutex.waitUntil(shared_->wake, deadline);
         running = shared_->running;
     }
     // An idle worker sees the abandon and ends at once; a busy one may be stuck in the drive

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/mci/MciTypes.h"
 #include "platform/mci/cdaudio/disc/DiscToc.h"
@@ -44,6 +45,15 @@ public:
     // Reads `count` sectors from `lsn` into `out` (count * 2352 bytes): 16-bit little-endian
     // stereo samples, left first, as stored on the disc.
     virtual ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) = 0;
+
+    // As readAudio, and says which sectors the drive flagged as holding bytes it could not
+    // correct (they are not the disc's sound): one entry a sector, or none when the source
+    // cannot tell.
+    virtual ReadStatus readAudioFlagged(std::int32_t lsn, int count, std::uint8_t* out,
+                                        std::vector<bool>& flagged) {
+        flagged.clear();
+        return readAudio(lsn, count, out);
+    }
 
     // Asks whether the disc is still there. Images always are.
     virtual MediaCheck checkMedia() { return {}; }

@@ -32,6 +32,9 @@ constexpr int kParanoiaMode = PARANOIA_MODE_OVERLAP;
 // Sectors paranoia reads in one go (four READ CDs of 25): a third of a second at 4x, so the
 // first sound after PLAY does not wait for a long read, where paranoia's default reads 1200.
 constexpr int kParanoiaBlockSectors = 100;
+// The drive's own retries of a failing read during play: one. Every retry over a scratch holds
+// the sound back, and the player narrows failed reads down and conceals what stays lost itself.
+constexpr int kPlayReadRetries = 1;
 // How long one piece (a few sectors) may keep the drive busy before what is left of it is
 // given up as silence: no new read starts after it.
 constexpr auto kPieceBudget = 2000ms;
@@ -47,7 +50,10 @@ void onParanoiaEvent(long, paranoia_cb_mode_t mode) {
 class CdioDriveSource final : public DiscSource {
 public:
     explicit CdioDriveSource(std::string device) : device_(std::move(device)), probe_(device_) {}
-    ~CdioDriveSource() override { closeParanoia(); }
+    ~CdioDriveSource() override {
+        restoreRetries();
+        closeParanoia();
+    }
     CdioDriveSource(const CdioDriveSource&) = delete;
     CdioDriveSource& operator=(const CdioDriveSource&) = delete;
 
@@ -55,6 +61,7 @@ public:
 
     DiscToc readToc(SourceError& error) override {
         // A fresh handle, because libcdio keeps the table of contents of the disc it first saw.
+        restoreRetries();
         closeParanoia();
         cdio_.reset(cdio_open(device_.c_str(), DRIVER_DEVICE));
         if (!cdio_) {
@@ -66,17 +73,24 @@ public:
         // without waiting.
         paranoiaTried_ = false;
         accurate_ = false;
+        c2_ = false;
         forgetBadReads();
         return readCdioToc(cdio_.get(), error);
     }
 
-    ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override;
+    ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override {
+        std::vector<bool> flagged;
+        return readAudioFlagged(lsn, count, out, flagged);
+    }
+    ReadStatus readAudioFlagged(std::int32_t lsn, int count, std::uint8_t* out,
+                                std::vector<bool>& flagged) override;
     MediaCheck checkMedia() override;
 
 private:
     bool readThroughParanoia(std::int32_t lsn, int count, std::uint8_t* out);
     void openParanoia();
     void closeParanoia();
+    void restoreRetries();
 
     std::string device_;
     DriveStatusProbe probe_;
@@ -85,6 +99,8 @@ private:
     cdrom_paranoia_t* paranoia_ = nullptr;
     bool paranoiaTried_ = false;  // since the table of contents was read
     bool accurate_ = false;       // the drive's reads need no mending of jitter
+    bool c2_ = false;             // the drive delivers C2 error pointers with its audio
+    int ownRetries_ = -1;         // the drive's read retry count before play lowered it
     std::int32_t nextLsn_ = -1;
 };
 
@@ -95,6 +111,10 @@ void CdioDriveSource::openParanoia() {
     if (!cdio_) return;
     cdio_set_speed(cdio_.get(), kDriveSpeed);
     accurate_ = streamsAccurately(cdio_.get());
+    c2_ = offersC2(cdio_.get());
+    const int retries = readRetries(cdio_.get());
+    if (retries > kPlayReadRetries && setReadRetries(cdio_.get(), kPlayReadRetries))
+        ownRetries_ = retries;
     if (accurate_) return;
     drive_ = cdio_cddap_identify_cdio(cdio_.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (drive_ == nullptr) return;
@@ -116,6 +136,12 @@ void CdioDriveSource::openParanoia() {
     nextLsn_ = -1;
 }
 
+// Puts the drive's own read retry count back.
+void CdioDriveSource::restoreRetries() {
+    if (ownRetries_ >= 0 && cdio_) setReadRetries(cdio_.get(), ownRetries_);
+    ownRetries_ = -1;
+}
+
 void CdioDriveSource::closeParanoia() {
     if (paranoia_ != nullptr) cdio_paranoia_free(paranoia_);
     if (drive_ != nullptr) cdio_cddap_close_no_free_cdio(drive_);
@@ -123,7 +149,9 @@ void CdioDriveSource::closeParanoia() {
     drive_ = nullptr;
 }
 
-ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t* out) {
+ReadStatus CdioDriveSource::readAudioFlagged(std::int32_t lsn, int count, std::uint8_t* out,
+                                             std::vector<bool>& flagged) {
+    flagged.clear();
     if (paranoia_ == nullptr && !paranoiaTried_) openParanoia();
     if (paranoia_ == nullptr && !accurate_) return ReadStatus::Error;
     beginPiece(kPieceBudget);
@@ -135,7 +163,15 @@ ReadStatus CdioDriveSource::readAudio(std::int32_t lsn, int count, std::uint8_t*
         readThroughParanoia(lsn, count, out))
         return ReadStatus::Ok;
     nextLsn_ = -1;
-    if (readPiece(cdio_.get(), lsn, count, out)) return ReadStatus::Ok;
+    // The drive's C2 error pointers come with the audio where it offers them, so that bytes
+    // it could not correct are never taken for sound; a drive that refuses them after all is
+    // read without them from then on.
+    FlaggedRead flaggedRead = FlaggedRead::Refused;
+    if (c2_) flaggedRead = readPieceFlagged(cdio_.get(), lsn, count, out, flagged);
+    if (flaggedRead == FlaggedRead::Refused) c2_ = false;
+    if (flaggedRead == FlaggedRead::Ok) return ReadStatus::Ok;
+    if (flaggedRead == FlaggedRead::Refused && readPiece(cdio_.get(), lsn, count, out))
+        return ReadStatus::Ok;
     std::fill(out, out + static_cast<std::ptrdiff_t>(count) * kBytesPerSector, 0);
     // A read that fails because the disc was swapped ends the play like one taken out: asking
     // the drive takes its note of the change, which would otherwise be lost here.

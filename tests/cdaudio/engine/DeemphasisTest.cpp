@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "platform/mci/cdaudio/engine/Deemphasis.h"
+#include "platform/mci/cdaudio/engine/PlaySession.h"
+#include "platform/mci/cdaudio/engine/RingFeed.h"
+#include "platform/mci/cdaudio/engine/SampleRing.h"
 
 namespace cdaudio::test {
 namespace {
@@ -204,6 +207,32 @@ TEST(DeemphasisStage, StartsFromRestAfterAJump) {
         const std::vector<std::int16_t> got = samplesOf(bytes);
         EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin() + 2 * seekTo));
     }
+}
+
+// The engine's feed knows which disc frame each pushed frame came from by counting what it put
+// in, from where the play started: pushed in uneven pieces, a play from sector 5 comes out of
+// the ring as the stage makes of the disc's frames in order.
+TEST(RingFeed, FiltersEachFrameAtTheDiscFrameItCameFrom) {
+    const DiscToc toc = threeTracks();
+    const std::int64_t start = 5 * kFramesPerSector, end = 30 * kFramesPerSector;
+    const std::vector<std::int16_t> disc = noise(static_cast<std::size_t>(end), 4);
+    std::vector<std::int16_t> want = expectedInOrder(disc);
+    want.erase(want.begin(), want.begin() + 2 * start);
+
+    PlaySession session(1, toc, start, end);
+    SampleRing ring(static_cast<std::size_t>(end));
+    DeemphasisStage stage;
+    std::vector<std::uint8_t> buffer;
+    RingFeed feed(ring, stage, toc, session, buffer);
+    const std::vector<std::uint8_t> bytes = bytesOf(disc);
+    for (std::int64_t at = start, piece = 1; at < end; at += piece, piece = piece * 3 + 7) {
+        piece = std::min(piece, end - at);
+        feed.pushFrames(bytes.data() + at * kBytesPerFrame, static_cast<std::size_t>(piece));
+    }
+    EXPECT_EQ(session.fed, end - start);
+    std::vector<std::int16_t> got(want.size());
+    ASSERT_EQ(ring.pop(got.data(), got.size() / 2), got.size() / 2);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ cmake --preset fuzz >/dev/null
 # target:corpus folder
 fuzzers=(layout_fuzzer:tests/fuzz/corpus/layout cuesheet_fuzzer:tests/cdaudio/cuesheet-corpus
          nrg_fuzzer:tests/cdaudio/nrg-corpus tocfile_fuzzer:tests/cdaudio/tocfile-corpus
-         answer_fuzzer:tests/titles/answer-corpus)
+         answer_fuzzer:tests/titles/answer-corpus cover_fuzzer:tests/titles/cover-corpus)
 targets=("${fuzzers[@]%%:*}")
 cmake --build --preset fuzz --target "${targets[@]}" rizur_mci rizur_cdaudio
 mkdir -p build-fuzz/findings

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -193,16 +192,15 @@ bool PlaybackEngine::readAhead() {
     const std::int64_t reserve = drive_ ? LossFiller::kReserve : 0;
     if (ring_.space() < static_cast<std::size_t>(readBatchFrames() + reserve)) return false;
     if (drive_) return readDrivePiece();
-    const int pieces = drive_ ? 1 : kImagePiecesPerCall;
     std::vector<SectorRead> reads;
-    for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;
-         at += reads.back().count)
+    for (std::int64_t at = session_->read;
+         at < session_->total && std::ssize(reads) < kImagePiecesPerCall; at += reads.back().count)
         reads.push_back(pieceAt(at));
     const std::uint64_t id = session_->id;
-    std::optional<std::vector<SectorRead>> done = readPieces(std::move(reads));
+    const std::optional<std::vector<SectorRead>> done = readPieces(std::move(reads));
     // No answer means the device is closing and the read was left to finish alone.
     if (!done) return true;
-    for (SectorRead& read : *done)
+    for (const SectorRead& read : *done)
         if (read.done) storeRead(read, id);
     return true;
 }
@@ -384,10 +382,11 @@ void PlaybackEngine::storeRead(const SectorRead& read, std::uint64_t id) {
     }
     // A sector that cannot be read is played as silence, so the position keeps its pace.
     const auto frames = static_cast<std::size_t>(read.count);
+    const bool sound = read.status == ReadStatus::Ok || read.status == ReadStatus::Patched;
     RingFeed into = feed();
-    if ((read.status == ReadStatus::Ok || read.status == ReadStatus::Patched) && drive_)
+    if (sound && drive_)
         fillFromDrive(read, into);
-    else if (read.status == ReadStatus::Ok || read.status == ReadStatus::Patched)
+    else if (sound)
         into.pushFrames(read.data.data() + read.skip * kBytesPerFrame, frames);
     else
         into.pushSilence(frames);

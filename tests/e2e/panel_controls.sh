@@ -40,7 +40,9 @@ echo "ok: volume 0.3 is the stream's 30 % on the server's scale, read back, the 
 # A change made in the desktop's mixer is followed, and announced.
 "${CTL[@]}" --follow volume >"$E2E_TMP/volume-follow" 2>/dev/null &
 follow_pid=$!
-sleep 0.5
+# It prints the volume it starts with once it follows: only a change after that is announced.
+for _ in $(seq 50); do [ -s "$E2E_TMP/volume-follow" ] && break; sleep 0.1; done
+[ -s "$E2E_TMP/volume-follow" ] || fail "playerctl did not start following the volume"
 pactl set-sink-input-volume "$(pactl list short sink-inputs | awk 'NR == 1 { print $1 }')" 55%
 wait_for "volume after the mixer's change" 0.550000 4 "${CTL[@]}" volume
 wait_for "the change announced" 0.550000 3 tail -n1 "$E2E_TMP/volume-follow"

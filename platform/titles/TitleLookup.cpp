@@ -159,7 +159,7 @@ void TitleLookup::finished(QNetworkReply* reply, Fetching what, const QUrl& url,
     reply_ = nullptr;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 503 && triesLeft > 1) {
+    if (status == 503) {
         const std::optional<qint64> wait = RequestPacing::retryWait(
             reply->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc(), triesLeft);
         if (wait)

@@ -132,8 +132,14 @@ TEST_F(ReadErrors, ADriveFindsTheEndOfABadStretchAndPlaysOnInPlace) {
         // Before the stretch the disc, in it silence, entered with a ramp fading the sound
         // before it out; after it the disc in place, or silence where the search's last piece
         // ran on.
-        const bool ramp = n == 80 && h > 0 && h <= 80;
-        const bool fits = n < 80 ? h == n + 1 : n < 180 ? h == 0 || ramp : (h == n + 1 || h == 0);
+        // The last sector of the silence holds the ramp into the sound after it, wherever the
+        // search's last piece ended.
+        const bool rampOut = n >= 80 && n + 1 < kDiscSectors && heard[n - 1] == 0 &&
+                             heard[static_cast<std::size_t>(n) + 1] == n + 2;
+        const bool ramp = (n == 80 && h > 0 && h <= 80) || rampOut;
+        const bool fits = n < 80    ? h == n + 1
+                          : n < 180 ? h == 0 || ramp
+                                    : (h == n + 1 || h == 0 || ramp);
         ASSERT_TRUE(fits) << "sector " << n << " sounds as " << h;
         silent += h == 0 || ramp ? 1 : 0;
     }

@@ -1,10 +1,14 @@
 #include "platform/titles/TitleWorker.h"
 
-#include <QMetaObject>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cstdint>
 
 namespace titles {
 
-TitleWorker::TitleWorker() : receiver_(std::make_unique<QObject>()) {}
+TitleWorker::TitleWorker() = default;
 
 TitleWorker::~TitleWorker() {
     {
@@ -14,23 +18,46 @@ TitleWorker::~TitleWorker() {
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
-    // Results posted but not yet applied go with their receiver.
-    receiver_.reset();
+    notifier_.reset();
+    if (resultsReady_ >= 0) ::close(resultsReady_);
+    results_.clear();  // the thread has ended: no lock needed
 }
 
 void TitleWorker::post(std::function<void()> job) {
+    // Started with the first job: most runs of the player never look anything up.
+    if (!thread_.joinable()) {
+        resultsReady_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        notifier_ = std::make_unique<QSocketNotifier>(resultsReady_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { applyResults(); });
+        thread_ = std::thread([this] { serve(); });
+    }
     {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
-    // Started with the first job: most runs of the player never look anything up.
-    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
     wake_.notify_one();
 }
 
-// Called on the worker's thread, which only ends after the receiver's last use here.
+// On the worker's thread.
 void TitleWorker::handBack(std::function<void()> apply) {
-    QMetaObject::invokeMethod(receiver_.get(), std::move(apply), Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(mutex_);
+        results_.push_back(std::move(apply));
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(resultsReady_, &one, sizeof one);
+}
+
+// On the maker's thread, from its event loop.
+void TitleWorker::applyResults() {
+    std::uint64_t rung = 0;
+    [[maybe_unused]] const ssize_t n = ::read(resultsReady_, &rung, sizeof rung);
+    std::deque<std::function<void()>> ready;
+    {
+        const std::lock_guard lock(mutex_);
+        ready.swap(results_);
+    }
+    for (std::function<void()>& apply : ready) apply();
 }
 
 void TitleWorker::serve() {

@@ -2,11 +2,11 @@
 // Runs the lookup's heavy steps on a thread of its own, one job at a time and in the order
 // given: reading and parsing an answer, checking, decoding, scaling and storing a cover. Each
 // result is handed back through the event loop of the thread that made the worker, so that
-// the window never waits for them.
+// the window never waits for them: the results wait in a queue under the worker's mutex, and
+// an eventfd that the loop watches is rung for them.
 //
 // A job must own what it touches (capture by value), or touch only what outlives the worker.
 
-#include <QObject>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -14,13 +14,15 @@
 #include <mutex>
 #include <thread>
 
+class QSocketNotifier;
+
 namespace titles {
 
 class TitleWorker {
 public:
     TitleWorker();
-    // Drops the jobs not started, lets the running one finish and waits for it: its result is
-    // never handed back.
+    // Drops the jobs not started, lets the running one finish and waits for it: no result is
+    // handed back after this.
     ~TitleWorker();
     TitleWorker(const TitleWorker&) = delete;
     TitleWorker& operator=(const TitleWorker&) = delete;
@@ -42,13 +44,16 @@ public:
 
 private:
     void handBack(std::function<void()> apply);
+    void applyResults();
     void serve();
 
-    std::unique_ptr<QObject> receiver_;  // on the maker's thread: the results' way back
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;  // guarded by mutex_
-    bool stopping_ = false;                   // guarded by mutex_
+    std::deque<std::function<void()>> jobs_;     // guarded by mutex_
+    std::deque<std::function<void()>> results_;  // guarded by mutex_
+    bool stopping_ = false;                      // guarded by mutex_
+    int resultsReady_ = -1;  // the eventfd rung for results; made with the thread
+    std::unique_ptr<QSocketNotifier> notifier_;  // on the maker's thread
     std::thread thread_;
 };
 

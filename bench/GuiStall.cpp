@@ -14,16 +14,20 @@
 //
 // With --idle the same probe runs for as long in a process with no window and no driver:
 // the lateness the machine itself adds (other processes, the scheduler), as a yardstick.
+// With --lookup URL it runs beside the disc lookup of a disc the server at URL knows (a stand-in
+// on 127.0.0.1), from its request to its stored cover, until the cover is there.
 //
-// Usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle)
+// Usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle | --lookup URL)
 // Prints: handler_max_ms=.. handler_p99_ms=.. loop_late_max_ms=.. loop_late_p99_ms=..
 //         loop_stall_max_ms=.. loop_stall_p99_ms=.. calls=.. errors=.. worst_step=..
-//         worst_stall_after=..
+//         worst_stall_after=..  and with --lookup: named=0|1 covered=0|1 lookup_ms=..
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -36,6 +40,7 @@
 
 #include "app/Registration.h"
 #include "platform/media/TMediaPlayer.h"
+#include "platform/titles/TitleLookup.h"
 #include "platform/ui/application/TApplication.h"
 #include "player/ComponentClasses.h"
 #include "player/TForm1.h"
@@ -101,11 +106,15 @@ const Step kRound[] = {
 };
 constexpr std::size_t kRoundSteps = sizeof kRound / sizeof kRound[0];
 
+// The disc asked for with --lookup; the stand-in server answers for any.
+constexpr const char* kLookupDisc = "49HHV7Eb8UKF3aQiNmu1GR8vKTY-";
+
 struct Options {
     int rounds = 20;
     int gapMs = 40;
     std::string disc;
     bool idle = false;
+    QString lookupUrl;
 };
 
 // Runs the script from a repeating timer and the 1 ms lateness probe beside it.
@@ -122,14 +131,15 @@ public:
         script_.start(options_.gapMs);
     }
 
-    void report() const {
+    // One line of figures, `more` at its end.
+    void report(const std::string& more = {}) const {
         std::printf(
             "handler_max_ms=%.3f handler_p99_ms=%.3f loop_late_max_ms=%.3f "
             "loop_late_p99_ms=%.3f loop_stall_max_ms=%.3f loop_stall_p99_ms=%.3f calls=%zu "
-            "errors=%d worst_step=%s worst_stall_after=%s\n",
+            "errors=%d worst_step=%s worst_stall_after=%s%s\n",
             percentile(handlerMs_, 1.0), percentile(handlerMs_, 0.99), percentile(lateMs_, 1.0),
             percentile(lateMs_, 0.99), percentile(stallMs_, 1.0), percentile(stallMs_, 0.99),
-            handlerMs_.size(), errors_, worstStep_, stallAfter_);
+            handlerMs_.size(), errors_, worstStep_, stallAfter_, more.c_str());
     }
 
 private:
@@ -213,11 +223,47 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.gapMs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--idle") == 0) {
             options.idle = true;
+        } else if (std::strcmp(argv[i], "--lookup") == 0 && i + 1 < argc) {
+            options.idle = true;
+            options.lookupUrl = QString::fromLocal8Bit(argv[++i]);
         } else {
             options.disc = argv[i];
         }
     }
     return options.disc.empty() == options.idle && options.rounds > 0 && options.gapMs > 0;
+}
+
+// The probe beside a lookup, from an empty cache: the answer fetched and parsed, the cover
+// fetched, checked, decoded, scaled and stored. Ends a little after the cover is there.
+int runLookup(const Options& options, StallMeter& meter) {
+    QTemporaryDir cache;
+    titles::LookupSettings settings;
+    settings.userAgent = "bench-gui-stall/1 ( bench )";
+    settings.serviceUrl = options.lookupUrl;
+    settings.coverUrl = options.lookupUrl;
+    settings.cacheFolder = cache.path();
+    settings.networkModule = QStringLiteral(RIZUR_NETWORK_MODULE);
+    titles::TitleLookup lookup(settings);
+    bool named = false, covered = false;
+    QElapsedTimer took;
+    double lookupMs = 0.0;
+    // Started once the probe has ticked a while, so that the start-up's own work is not in it.
+    QTimer::singleShot(200, [&] {
+        took.start();
+        lookup.lookUp({{kLookupDisc, {}}}, 3, [&](const titles::DiscTitles& found) {
+            named = named || !found.album.empty();
+            if (covered || found.coverFile.empty()) return;
+            covered = true;
+            lookupMs = static_cast<double>(took.nsecsElapsed()) / 1e6;
+            QTimer::singleShot(200, [] { QApplication::quit(); });
+        });
+    });
+    QApplication::exec();
+    char more[96];
+    std::snprintf(more, sizeof more, " named=%d covered=%d lookup_ms=%.1f", named ? 1 : 0,
+                  covered ? 1 : 0, lookupMs);
+    meter.report(more);
+    return 0;
 }
 
 // The probe alone, in a process with nothing else to do.
@@ -226,6 +272,7 @@ int runIdle(const Options& options, char* program) {
     QApplication app(qtArgc, &program);
     StallMeter meter(options);
     meter.start();
+    if (!options.lookupUrl.isEmpty()) return runLookup(options, meter);
     QApplication::exec();
     meter.report();
     return 0;
@@ -254,7 +301,9 @@ int runPlayer(const Options& options, char* program) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle)\n");
+        std::fprintf(
+            stderr,
+            "usage: bench-gui-stall [--rounds N] [--gap MS] (DISC | --idle | --lookup URL)\n");
         return 2;
     }
     // Headless unless told otherwise; the sound output is whatever ALSA's default reaches.

@@ -567,6 +567,7 @@ print_table() {
     v=$(verdict "${FIG[loop_stall_p99_ms]} < 5")
     row "GUI loop stall p99, ms (vs idle+sound)" "${FIG[loop_stall_p99_ms]}" \
         "${FIG[idle_loop_stall_p99_ms]}" "-" "< 5 ms" "$v"
+    titles_rows
     v=$(verdict "${FIG[slow_handler_max_ms]} < 5")
     row "GUI handler call max, ms (2 s drive reads)" "${FIG[slow_handler_max_ms]}" "-" "-" \
         "< 5 ms" "$v"

@@ -12,6 +12,8 @@
 #   --cpu-runs N      repetitions of the playing-CPU comparison (default 2)
 #   --play-seconds S  how long each player plays in the CPU comparison (default 60)
 #   --startup         only the start-up and memory figures, with the player's start in steps
+#   --titles          only the disc lookup's figures (GUI stall during a lookup, memory with an
+#                     https service address)
 # Exit code: 0 when every goal is met, 1 when one is missed or a measurement failed (the
 # reason is on stderr), 2 for a usage or build error.
 
@@ -24,6 +26,7 @@ STALL_ROUNDS=20
 CLICK_RUNS=5
 BUILD_FIRST=1
 STARTUP_ONLY=0
+TITLES_ONLY=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) BUILD=$(cd "$2" && pwd); shift ;;
@@ -33,8 +36,9 @@ while [ $# -gt 0 ]; do
         --cpu-runs) CPU_RUNS=$2; shift ;;
         --play-seconds) PLAY_SECONDS=$2; shift ;;
         --startup) STARTUP_ONLY=1 ;;
+        --titles) TITLES_ONLY=1 ;;
         *) echo "usage: bench/run.sh [--build DIR] [--no-build] [--quick] [--runs N]" \
-                "[--cpu-runs N] [--play-seconds S] [--startup]" >&2; exit 2 ;;
+                "[--cpu-runs N] [--play-seconds S] [--startup] [--titles]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -64,6 +68,7 @@ export E2E_NO_WM=1
 # shellcheck source=../tests/e2e/lib.sh
 source "$REPO/tests/e2e/lib.sh"
 source "$REPO/bench/lib-bench.sh"
+source "$REPO/bench/lib-bench-titles.sh"
 start_display
 start_sound
 start_session_bus
@@ -71,6 +76,12 @@ start_session_bus
 echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," \
      "$RUNS runs, $CPU_RUNS x ${PLAY_SECONDS}s of playing" >&2
 
+if [ "$TITLES_ONLY" = 1 ]; then
+    measure_lookup_stall "$RUNS"
+    measure_titles_memory "$RUNS"
+    print_titles_table
+    exit
+fi
 measure_startup "$RUNS"
 if [ "$STARTUP_ONLY" = 1 ]; then
     print_startup_table
@@ -81,6 +92,8 @@ measure_peers "$CPU_RUNS" "$PLAY_SECONDS"
 measure_click_to_sound "$CLICK_RUNS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
 measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"
+measure_lookup_stall "$RUNS"
+measure_titles_memory "$RUNS"
 measure_scratch_stall
 measure_radial_scratch
 measure_display

@@ -48,6 +48,12 @@ const TrackFacts* DiscFacts::track(int number) const {
     return &tracks[static_cast<std::size_t>(number) - 1];
 }
 
+bool DiscFacts::hasOwnTitles() const {
+    return !title.empty() && hasTracks() &&
+           std::all_of(tracks.begin(), tracks.end(),
+                       [](const TrackFacts& t) { return !t.title.empty(); });
+}
+
 namespace {
 
 void fillIfEmpty(std::string& field, const std::string& found) {

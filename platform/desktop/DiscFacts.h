@@ -30,6 +30,10 @@ struct DiscFacts {
     std::uint32_t serial = 0;        // the device's disc serial when these were read
 
     bool hasTracks() const { return !tracks.empty(); }
+    // Whether the disc names itself (CD-Text, a sheet's titles): its title and every track's
+    // are its own. Such a disc is not looked up, for the little a lookup would add (credits,
+    // a cover) is not worth a request and the network library it loads.
+    bool hasOwnTitles() const;
     const TrackFacts* track(int number) const;
 };
 

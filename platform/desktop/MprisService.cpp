@@ -119,9 +119,13 @@ void MprisService::readFacts() {
 }
 
 // Asked for every fresh read: the cache answers a disc seen before at once, and a look-up
-// still running for a disc taken out is dropped.
+// still running for a disc taken out is dropped. A disc that names itself is not looked up.
 void MprisService::lookUpTitles() {
     const DiscFacts& facts = now_.facts();
+    if (facts.hasOwnTitles()) {
+        titles_.lookUp({}, 0, nullptr);  // drops one still running for the disc before
+        return;
+    }
     const std::string discId = facts.discId;
     // A device that gives no tables is looked up by its ID alone.
     std::vector<titles::DiscKey> keys = titles::discKeysFromText(facts.discLookup);

@@ -12,7 +12,8 @@
 // A cover is kept only when its header names at most kLargestCoverSide pixels a side, and is
 // kept as a PNG of at most kStoredCoverSide a side, so that showing it never decodes more.
 //
-// GUI thread only. The files are small and local.
+// One thread at a time: the lookup's worker (TitleWorker.h), as reading a kept answer and
+// checking or decoding a cover of some megabytes would hold up the GUI thread.
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,12 @@
 #include "platform/titles/TitleLookup.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QTimer>
+#include <QtDebug>
 #include <algorithm>
 
+#include "platform/titles/NetworkModule.h"
 #include "platform/titles/NetworkText.h"
 #include "platform/titles/ReleaseAnswer.h"
 #include "platform/titles/RequestPacing.h"
@@ -25,6 +24,28 @@ QString fromEnvironment(const char* name, const QString& fallback) {
     return value.isEmpty() ? fallback : QString::fromUtf8(value);
 }
 
+// What the cache says of a disc's keys: the titles from the first key whose kept answer names
+// this disc, or else the first key that is to be asked (`ask`, keys.size() when none is).
+struct FromCache {
+    std::optional<DiscTitles> titles;
+    std::size_t key = 0;
+};
+
+FromCache readCache(const TitleCache& cache, const std::vector<DiscKey>& keys, std::size_t first,
+                    int audioTracks, bool mayAsk) {
+    std::size_t key = first;
+    for (; key < keys.size(); ++key) {
+        const TitleCache::Entry kept = cache.lookUp(keys[key].id);
+        if (kept.known == TitleCache::Known::Answer) {
+            std::optional<DiscTitles> titles = titlesFromAnswer(
+                kept.answer, keys[key].id, audioTracks, keys[key].trackLengthsMs());
+            if (titles) return {std::move(titles), key};
+        }
+        if (kept.known == TitleCache::Known::No && mayAsk) break;
+    }
+    return {std::nullopt, key};
+}
+
 }  // namespace
 
 LookupSettings LookupSettings::fromEnvironment(bool offline, QByteArray userAgent) {
@@ -34,12 +55,12 @@ LookupSettings LookupSettings::fromEnvironment(bool offline, QByteArray userAgen
     s.serviceUrl = titles::fromEnvironment("RIZUR_MUSICBRAINZ_URL", s.serviceUrl);
     s.coverUrl = titles::fromEnvironment("RIZUR_COVERART_URL", s.coverUrl);
     s.cacheFolder = TitleCache::defaultFolder();
+    s.networkModule = findNetworkModule();
     return s;
 }
 
 TitleLookup::TitleLookup(LookupSettings settings)
     : settings_(std::move(settings)), cache_(settings_.cacheFolder) {
-    if (!settings_.offline) network_ = std::make_unique<QNetworkAccessManager>();
     clock_.start();
 }
 
@@ -48,14 +69,11 @@ TitleLookup::~TitleLookup() {
 }
 
 void TitleLookup::dropPending() {
-    context_.reset();  // its timers and the connections to the reply go with it
-    if (reply_ != nullptr) {
-        reply_->abort();
-        reply_->deleteLater();
-        reply_ = nullptr;
-    }
+    context_.reset();  // its timers go with it
+    if (fetcher_) fetcher_->cancel();
     done_ = nullptr;
     titles_ = {};
+    ++lookup_;  // what the worker still hands back for the dropped one is not applied
 }
 
 void TitleLookup::lookUp(std::vector<DiscKey> keys, int audioTracks, Done done) {
@@ -66,53 +84,70 @@ void TitleLookup::lookUp(std::vector<DiscKey> keys, int audioTracks, Done done) 
     key_ = 0;
     audioTracks_ = audioTracks;
     done_ = std::move(done);
-    // Read from the cache on the next pass of the loop, so that the answer never comes within
-    // the caller's own call.
-    QTimer::singleShot(0, context_.get(), [this] { tryKey(); });
+    // The cache is read on the worker, so that the answer never comes within the caller's own
+    // call.
+    tryKeys();
 }
 
-// The cache first, then the service, for the key being tried; on to the next key while one is
-// not found.
-void TitleLookup::tryKey() {
-    for (; key_ < keys_.size(); ++key_) {
-        const TitleCache::Entry kept = cache_.lookUp(keys_[key_].id);
-        if (kept.known == TitleCache::Known::Answer && answerKnown(kept.answer)) return;
-        if (kept.known == TitleCache::Known::No && network_) {
-            fetch(Fetching::Answer, lookupUrl(settings_.serviceUrl, keys_[key_]),
-                  RequestPacing::kTriesWhenBusy);
-            return;
-        }
-    }
+// The cache first, then the service, from the key being tried on; on to the next key while
+// one is not found.
+void TitleLookup::tryKeys() {
+    if (key_ >= keys_.size()) return;
+    worker_.run<FromCache>(
+        [&cache = cache_, keys = keys_, first = key_, tracks = audioTracks_,
+         mayAsk = !settings_.offline] { return readCache(cache, keys, first, tracks, mayAsk); },
+        [this, lookup = lookup_](FromCache kept) {
+            if (!current(lookup)) return;
+            key_ = kept.key;
+            if (kept.titles)
+                found(std::move(*kept.titles));
+            else if (key_ < keys_.size() && mayFetch())
+                fetch(Fetching::Answer, lookupUrl(settings_.serviceUrl, keys_[key_]),
+                      RequestPacing::kTriesWhenBusy);
+        });
 }
 
 void TitleLookup::tryNextKey() {
     ++key_;
-    tryKey();
+    tryKeys();
 }
 
-bool TitleLookup::answerKnown(const QByteArray& answer) {
-    const DiscKey& key = keys_[key_];
-    std::optional<DiscTitles> titles =
-        titlesFromAnswer(answer, key.id, audioTracks_, key.trackLengthsMs());
-    if (!titles) return false;
-    titles_ = std::move(*titles);
+void TitleLookup::found(DiscTitles titles) {
+    titles_ = std::move(titles);
     deliver();
     findCover();
-    return true;
+}
+
+// Loads the network side the first time it is needed; false when it cannot be had.
+bool TitleLookup::mayFetch() {
+    if (settings_.offline || fetcherFailed_) return false;
+    if (fetcher_) return true;
+    QString problem;
+    fetcher_ = loadNetworkModule(settings_.networkModule, problem);
+    if (!fetcher_) {
+        fetcherFailed_ = true;
+        qWarning().noquote() << "Titles cannot be looked up:" << problem;
+    }
+    return fetcher_ != nullptr;
 }
 
 void TitleLookup::findCover() {
     if (!titles_.hasFront || titles_.releaseId.empty()) return;
-    const QString kept = cache_.cover(titles_.releaseId);
-    if (!kept.isEmpty()) {
-        titles_.coverFile = kept.toStdString();
-        deliver();
-    } else if (network_) {
-        fetch(Fetching::Cover,
-              QUrl(settings_.coverUrl + QStringLiteral("/release/") +
-                   QString::fromStdString(titles_.releaseId) + QStringLiteral("/front-500")),
-              1);
-    }
+    worker_.run<QString>(
+        [&cache = cache_, release = titles_.releaseId] { return cache.cover(release); },
+        [this, lookup = lookup_](QString kept) {
+            if (!current(lookup)) return;
+            if (!kept.isEmpty()) {
+                titles_.coverFile = kept.toStdString();
+                deliver();
+            } else if (mayFetch()) {
+                fetch(
+                    Fetching::Cover,
+                    QUrl(settings_.coverUrl + QStringLiteral("/release/") +
+                         QString::fromStdString(titles_.releaseId) + QStringLiteral("/front-500")),
+                    1);
+            }
+        });
 }
 
 void TitleLookup::deliver() {
@@ -132,69 +167,68 @@ void TitleLookup::fetch(Fetching what, const QUrl& url, int triesLeft) {
 
 void TitleLookup::start(Fetching what, const QUrl& url, int triesLeft) {
     pacing_.requestStarted(clock_.elapsed());
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, settings_.userAgent);
-    request.setRawHeader("Accept", what == Fetching::Answer ? "application/json" : "image/*");
-    // Fixed, so that the user's locale is not sent along: the answers do not depend on it.
-    request.setRawHeader("Accept-Language", "en");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMostRedirects);
-    request.setTransferTimeout(kGiveUpMs);
-    reply_ = network_->get(request);
-    QNetworkReply* reply = reply_;
-    const qint64 largest = what == Fetching::Answer ? kLargestAnswer : kLargestCover;
-    // The reply's own timer and size check go with it.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, largest](qint64 received, qint64 total) {
-                         if (received > largest || total > largest) reply->abort();
-                     });
-    QObject::connect(
-        reply, &QNetworkReply::finished, context_.get(),
-        [this, reply, what, url, triesLeft] { finished(reply, what, url, triesLeft); });
-    QTimer::singleShot(kGiveUpMs, reply, [reply] { reply->abort(); });
+    FetchRequest request;
+    request.url = url;
+    request.userAgent = settings_.userAgent;
+    request.accept = what == Fetching::Answer ? "application/json" : "image/*";
+    request.largest = what == Fetching::Answer ? kLargestAnswer : kLargestCover;
+    request.giveUpMs = kGiveUpMs;
+    request.mostRedirects = kMostRedirects;
+    fetcher_->get(request, [this, what, url, triesLeft](const FetchReply& reply) {
+        finished(reply, what, url, triesLeft);
+    });
 }
 
-void TitleLookup::finished(QNetworkReply* reply, Fetching what, const QUrl& url, int triesLeft) {
-    reply_ = nullptr;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 503) {
-        const std::optional<qint64> wait = RequestPacing::retryWait(
-            reply->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc(), triesLeft);
+void TitleLookup::finished(const FetchReply& reply, Fetching what, const QUrl& url, int triesLeft) {
+    if (reply.status == 503) {
+        const std::optional<qint64> wait =
+            RequestPacing::retryWait(reply.retryAfter, QDateTime::currentDateTimeUtc(), triesLeft);
         if (wait)
             QTimer::singleShot(static_cast<int>(*wait), context_.get(),
                                [this, what, url, triesLeft] { fetch(what, url, triesLeft - 1); });
         return;
     }
-    if (what == Fetching::Answer && status == 404) {
-        cache_.storeNotFound(keys_[key_].id);
+    if (what == Fetching::Answer && reply.status == 404) {
+        worker_.post([&cache = cache_, id = keys_[key_].id] { cache.storeNotFound(id); });
         tryNextKey();
         return;
     }
-    if (reply->error() != QNetworkReply::NoError || status != 200) return;
-    const QByteArray body = reply->read(what == Fetching::Answer ? kLargestAnswer : kLargestCover);
+    if (!reply.ok || reply.status != 200) return;
     if (what == Fetching::Answer)
-        answerFetched(body);
+        answerFetched(reply.body);
     else
-        coverFetched(body);
+        coverFetched(reply.body);
 }
 
+// Parsed on the worker; an answer of another shape is neither used nor kept.
 void TitleLookup::answerFetched(const QByteArray& body) {
-    // An answer of another shape is neither used nor kept.
-    const std::string id = keys_[key_].id;
-    if (answerKnown(body))
-        cache_.storeAnswer(id, body);
-    else
-        tryNextKey();
+    const DiscKey& key = keys_[key_];
+    worker_.run<std::optional<DiscTitles>>(
+        [&cache = cache_, body, id = key.id, lengths = key.trackLengthsMs(),
+         tracks = audioTracks_] {
+            std::optional<DiscTitles> titles = titlesFromAnswer(body, id, tracks, lengths);
+            if (titles) cache.storeAnswer(id, body);
+            return titles;
+        },
+        [this, lookup = lookup_](std::optional<DiscTitles> titles) {
+            if (!current(lookup)) return;
+            if (titles)
+                found(std::move(*titles));
+            else
+                tryNextKey();
+        });
 }
 
+// Checked, decoded, scaled and stored on the worker: only a picture that decodes within the
+// cache's bounds is kept and shown.
 void TitleLookup::coverFetched(const QByteArray& body) {
-    // Only a picture that decodes within the cache's bounds is kept and shown.
-    const QString path = cache_.storeCover(titles_.releaseId, body);
-    if (path.isEmpty()) return;
-    titles_.coverFile = path.toStdString();
-    deliver();
+    worker_.run<QString>([&cache = cache_, body,
+                          release = titles_.releaseId] { return cache.storeCover(release, body); },
+                         [this, lookup = lookup_](QString path) {
+                             if (!current(lookup) || path.isEmpty()) return;
+                             titles_.coverFile = path.toStdString();
+                             deliver();
+                         });
 }
 
 }  // namespace titles

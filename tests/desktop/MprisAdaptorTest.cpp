@@ -133,6 +133,30 @@ TEST_F(MprisPlayer, FoundTitlesFillWhatTheDiscLacksAndOnlyForThatDisc) {
     EXPECT_FALSE(player.metadata().contains("xesam:title"));
 }
 
+// A disc names itself, and is not looked up, only when its title and every track's are there.
+TEST(DiscFactsOwnTitles, TheDiscsTitleAndEveryTracksAreNeeded) {
+    struct Case {
+        const char* name;
+        const char* album;
+        std::vector<const char*> trackTitles;
+        bool own;
+    };
+    const Case cases[] = {
+        {"AllThere", "Album", {"One", "Two"}, true},
+        {"NoText", "", {"", ""}, false},
+        {"AlbumOnly", "Album", {"", ""}, false},
+        {"TracksOnly", "", {"One", "Two"}, false},
+        {"OneTrackUntitled", "Album", {"One", ""}, false},
+        {"NoTracks", "Album", {}, false},
+    };
+    for (const Case& c : cases) {
+        DiscFacts facts;
+        facts.title = c.album;
+        for (const char* t : c.trackTitles) facts.tracks.push_back({1'000'000, t, ""});
+        EXPECT_EQ(facts.hasOwnTitles(), c.own) << c.name;
+    }
+}
+
 TEST_F(MprisPlayer, EachRequestRunsTheWindowsControlForTheState) {
     struct Case {
         std::uint32_t mode;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, as a user gets it: built by CPack from the build, clean under lintian, its
 # desktop entry, AppStream data and manual page valid, its icons whole-pixel enlargements of
-# the 32 x 32 picture, and its player starting on the demo disc and ending cleanly on SIGTERM.
+# the 32 x 32 picture, and its player starting on the demo disc and ending cleanly on SIGTERM,
+# and loading its network module for a disc without titles.
 # As root in CI ($CI set) it is also installed with apt, run from /usr/bin, and removed again.
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$1")
@@ -46,6 +47,23 @@ start_player "$DISC/demo.cue"
 kill -TERM "$PLAYER_PID"
 wait_exit "$PLAYER_PID" 5
 [ "$E2E_RC" = 0 ] || fail "the packaged player ended with $E2E_RC on SIGTERM"
+
+# The disc lookup's network side is a module of the package, not bound at load: a disc without
+# titles of its own has the packaged player load it from the package's library folder.
+MODULE=$(find "$ROOT/usr/lib" -name rizur-network.so)
+[ -n "$MODULE" ] || fail "the package has no network module"
+! ldd "$PLAYER" | grep -q libQt6Network || fail "the packaged player binds the network library at load"
+PLAIN="$E2E_TMP/plain"
+mkdir -p "$PLAIN"
+grep -v -E '^ *(TITLE|PERFORMER)' "$DISC/demo.cue" >"$PLAIN/plain.cue"
+ln -s "$(realpath "$DISC/demo.bin")" "$PLAIN/demo.bin"
+start_session_bus
+start_player "$PLAIN/plain.cue"
+for _ in $(seq 50); do grep -q "$MODULE" "/proc/$PLAYER_PID/maps" && break; sleep 0.1; done
+grep -q "$MODULE" "/proc/$PLAYER_PID/maps" || fail "the packaged player did not load $MODULE"
+kill -TERM "$PLAYER_PID"
+wait_exit "$PLAYER_PID" 5
+[ "$E2E_RC" = 0 ] || fail "the packaged player with its network module ended with $E2E_RC"
 
 if [ -n "${CI:-}" ] && [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive

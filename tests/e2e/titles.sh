@@ -2,7 +2,8 @@
 # Discs without text of their own named from a stand-in disc database on 127.0.0.1: titles,
 # credits, album and cover on a cue image and on the virtual drive, the same disc offline from
 # the cache, and answers that go wrong, each ending in no titles with a player that still
-# answers and quits at once; Quit while a request hangs ends the player within a second.
+# answers and quits at once; Quit while a request hangs ends the player within a second. A disc
+# with titles of its own is not looked up.
 source "$(dirname "$0")/lib.sh"
 start_drive_test "$@"
 
@@ -82,8 +83,20 @@ import sys
 times = [float(line.split("\t")[2]) for line in open(sys.argv[1]) if not line.startswith("/images/")]
 sys.exit(0 if len(times) >= 2 and all(b - a >= 0.95 for a, b in zip(times, times[1:])) else 1)
 PY
+grep -q "/rizur-network.so$" "/proc/$PLAYER_PID/maps" || fail "the network side is not the module's"
 quit_at_once "the image"
 echo "ok: an image without text is named ($ID, toc=$TOC), with credits, album, cover and NEXT's title"
+
+# --- A disc that names itself (the demo sheet's titles) is not looked up: no request, and the
+# network side is never loaded.
+requests=$(wc -l <"$SERVER/requests.log")
+start_player "$DISC/demo.cue"
+wait_for "the disc's own title" "Morning Round" 5 meta xesam:title
+! grep -q -e "/rizur-network.so$" -e "/libQt6Network" "/proc/$PLAYER_PID/maps" ||
+    fail "the network library was loaded for a disc with its own titles"
+quit_at_once "own titles"
+[ "$(wc -l <"$SERVER/requests.log")" = "$requests" ] || fail "a disc with its own titles was looked up"
+echo "ok: a disc with its own titles is not looked up"
 
 # --- The same disc offline: named from the cache, with no request at all.
 requests=$(wc -l <"$SERVER/requests.log")

@@ -43,7 +43,7 @@ int runPlayer(int argc, char** argv, const CommandLine& line) {
     };
 
     Application->Initialize();
-    Application->Title = "Duvor Dored Rizur Player (CD)";
+    Application->Title = kProductTitle;
     try {
         Application->CreateForm(Form1);
     } catch (...) {
@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
             std::fputs(usageText().c_str(), stdout);
             return 0;
         case CommandLine::Action::ShowVersion:
-            std::printf("rizur-player %s\n", RIZUR_VERSION);
+            std::printf("%s %s\n", kProgramName, RIZUR_VERSION);
             return 0;
         case CommandLine::Action::UsageError:
-            std::fprintf(stderr, "rizur-player: %s\nTry 'rizur-player --help'.\n",
-                         line.error.c_str());
+            std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgramName, line.error.c_str(),
+                         kProgramName);
             return kUsageError;
         case CommandLine::Action::Run:
             break;

@@ -6,12 +6,11 @@
 
 #include "platform/desktop/MediaRequests.h"
 #include "platform/desktop/PanelCommands.h"
+#include "player/ProductNames.h"
 
 namespace desktop {
 namespace {
 
-constexpr const char* kIdentity = "Duvor Dored Rizur Player (CD)";
-constexpr const char* kDesktopEntry = "rizur-player";
 constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 
 QString trackId(int track) {

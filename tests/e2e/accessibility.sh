@@ -65,6 +65,5 @@ is_silent "$E2E_TMP/stopped.raw" || fail "sound after STOP"
 echo "ok: STOP pressed through its action stops the disc, and the labels read 01 00:00"
 
 "${A11Y[@]}" press Quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+expect_end "Quit"
 echo "ok: Quit pressed through its action ends the player with exit code 0"

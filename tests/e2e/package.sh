@@ -44,8 +44,7 @@ start_display
 start_sound
 start_player "$DISC/demo.cue"
 kill -TERM "$PLAYER_PID"
-wait_exit "$PLAYER_PID" 5
-[ "$E2E_RC" = 0 ] || fail "the packaged player ended with $E2E_RC on SIGTERM"
+expect_end "the packaged player, SIGTERM" 0 5
 
 if [ -n "${CI:-}" ] && [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
@@ -54,8 +53,7 @@ if [ -n "${CI:-}" ] && [ "$(id -u)" = 0 ]; then
     PLAYER=/usr/bin/rizur-player
     start_player "$DISC/demo.cue"
     kill -TERM "$PLAYER_PID"
-    wait_exit "$PLAYER_PID" 5
-    [ "$E2E_RC" = 0 ] || fail "the installed player ended with $E2E_RC on SIGTERM"
+    expect_end "the installed player, SIGTERM" 0 5
     apt-get remove -y -qq --purge rizur-player >>"$E2E_TMP/apt.log" 2>&1 ||
         fail "apt could not remove the package"
     [ ! -e /usr/bin/rizur-player ] && [ ! -e /usr/share/applications/rizur-player.desktop ] ||

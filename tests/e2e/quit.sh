@@ -19,9 +19,7 @@ start_playing() {
 
 # Checks the exit code and that nothing plays after the player has gone.
 expect_clean_end() {
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after $1"
-    window_exists '^Duvor Dored$' && fail "the window is still there after $1"
+    expect_end "$1"
     record 1 "$E2E_TMP/after.raw"
     is_silent "$E2E_TMP/after.raw" || fail "sound after $1"
     echo "ok: $1 ends the player with exit code 0 and the sound stops"

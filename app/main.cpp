@@ -1,9 +1,14 @@
 // Entry point: reads the command line, builds the player window, runs the message loop, and
 // reports a failed start-up.
 //
-// Usage: rizur-player [DRIVE-OR-IMAGE]   (see CommandLine.h)
-// With no argument the player opens the default CD drive; with one, it opens the drive or
-// disc image (cue sheet, TOC or NRG file) that the argument names.
+// Usage: rizur-player [--offline] [--no-deemphasis] [--help] [--version] [--] [DRIVE-OR-IMAGE]
+//   --offline        names discs from the cache only, asking the disc database nothing
+//   --no-deemphasis  plays tracks flagged as pre-emphasised without the de-emphasis curve
+//   --help           prints the usage and the exit codes, and ends
+//   --version        prints the version and ends
+//   --               ends the options, so that a path beginning with '-' may follow
+// With no DRIVE-OR-IMAGE the player opens the default CD drive; with one, it opens the drive or
+// disc image (cue sheet, TOC or NRG file) that it names. CommandLine.cpp reads them all.
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -14,8 +19,8 @@
 #include "app/AfterFirstPaint.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLink.h"
+#include "app/DeviceDrivers.h"
 #include "app/MediaKeys.h"
-#include "app/Registration.h"
 #include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "app/DeviceDrivers.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/ui/application/TApplication.h"
 #include "player/ComponentClasses.h"

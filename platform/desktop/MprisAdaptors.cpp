@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/desktop/MediaRequests.h"
-#include "platform/desktop/PanelCommands.h"
+#include "platform/desktop/PanelToDevice.h"
 #include "player/ProductNames.h"
 
 namespace desktop {

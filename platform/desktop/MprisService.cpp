@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/MprisAdaptors.h"
-#include "platform/desktop/PanelCommands.h"
+#include "platform/desktop/PanelToDevice.h"
 #include "platform/titles/DiscKey.h"
 #include "player/ProductNames.h"
 

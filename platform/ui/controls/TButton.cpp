@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 
-TButton::TButton(TComponent* owner) : TControl(owner), button_(new FormButton) {
+TButton::TButton(TComponent* owner) : TControl(owner), button_(new ButtonWidget) {
     // A plain push button ignores Enter outside a dialog; as an auto-default button it is
     // the default while it has the focus, and Enter presses it.
     button_->setAutoDefault(true);

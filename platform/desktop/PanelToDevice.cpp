@@ -1,4 +1,4 @@
-#include "platform/desktop/PanelCommands.h"
+#include "platform/desktop/PanelToDevice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,11 +23,11 @@ MprisRootAdaptor::MprisRootAdaptor(QObject* parent, PlayerControls& controls)
     : QDBusAbstractAdaptor(parent), controls_(controls) {}
 
 QString MprisRootAdaptor::identity() const {
-    return QString::fromUtf8(kIdentity);
+    return QString::fromUtf8(kProductTitle);
 }
 
 QString MprisRootAdaptor::desktopEntry() const {
-    return QString::fromUtf8(kDesktopEntry);
+    return QString::fromUtf8(kProgramName);
 }
 
 void MprisRootAdaptor::Raise() {

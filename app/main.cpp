@@ -27,6 +27,7 @@
 #include "platform/ui/application/TApplication.h"
 #include "platform/ui/process/SessionEndSignals.h"
 #include "player/ComponentClasses.h"
+#include "player/ProductNames.h"
 #include "player/TForm1.h"
 
 namespace {

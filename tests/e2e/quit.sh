@@ -30,6 +30,19 @@ click_on quit
 expect_clean_end "Quit"
 
 start_playing
+# The frame the window asks of the window manager (functions: move, minimise, close;
+# decorations: border, title, menu, minimise box): no resize handles, no maximize box, and the
+# window manager offers to minimise and close it.
+hints=$(xprop -id "$WIN" _MOTIF_WM_HINTS | sed 's/^[^=]*= //')
+[ "$hints" = "0x3, 0x2c, 0x3a, 0x0, 0x0" ] || fail "the window's decoration hints are $hints"
+if command -v openbox >/dev/null; then
+    actions=$(xprop -id "$WIN" _NET_WM_ALLOWED_ACTIONS)
+    for action in MINIMIZE CLOSE; do
+        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "no $action in $actions"
+    done
+    grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" && fail "resizable: $actions"
+fi
+echo "ok: the frame offers move, minimise and close, and no resizing or maximize box"
 press "$WIN" alt+F4
 expect_clean_end "the window manager's close"
 

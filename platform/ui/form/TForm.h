@@ -130,6 +130,7 @@ private:
 
     TGraphicControl* controlAt(const QPoint& point) const;
     void applyWindowFlags();
+    void askWindowManager();
     void applyClientSize();
     void windowFontChanged();
     void paintBackground(QPainter& painter, const QRect& area) const;

@@ -134,16 +134,16 @@ void TForm::describePictureButton(TControl& picture, TLabel& caption) {
 
 void TForm::describeLabel(TLabel& value, TLabel& title) {
     accessibleParts_.push_back(
+        {.kind = AccessiblePart::Kind::Title, .value = &value, .title = &title});
+    accessibleParts_.push_back(
         {.kind = AccessiblePart::Kind::Label, .value = &value, .title = &title});
 }
 
 void TForm::captionChanged(const TLabel& label, const std::string& oldText) {
     for (std::size_t i = 0; i < accessibleParts_.size(); ++i) {
         const AccessiblePart& part = accessibleParts_[i];
-        if (&label == part.value)
-            announceTextChange(*widget_, i, oldText);
-        else if (&label == part.caption || &label == part.title)
-            announceNameChange(*widget_, i);
+        if (&label == part.shownLabel()) announceTextChange(*widget_, i, oldText);
+        if (&label == part.caption || &label == part.title) announceNameChange(*widget_, i);
     }
 }
 

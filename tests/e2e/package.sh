@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, as a user gets it: built by CPack from the build, clean under lintian, its
-# desktop entry, AppStream data and manual page valid, its icons whole-pixel enlargements of
-# the 32 x 32 picture, and its player starting on the demo disc and ending cleanly on SIGTERM.
+# desktop entry, AppStream data and manual page valid, its icons the 32 x 32 picture in every
+# size, a scalable one and those above 32 px drawn sharp from it, and its player starting on the demo disc and ending cleanly on SIGTERM.
 # As root in CI ($CI set) it is also installed with apt, run from /usr/bin, and removed again.
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$1")
@@ -34,7 +34,7 @@ zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q '^\.SH "EXIT STATUS"
 zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q '^\.SH "\?PRE-EMPHASIS' ||
     fail "the manual page does not say what the player does with pre-emphasis"
 python3 "$E2E_TOOLS/icons.py" "$ROOT/usr/share/icons/hicolor" 16 22 24 32 48 64 128 256 ||
-    fail "the icons are not the application icon in every size"
+    fail "the icons are not the application icon, sharp, in every size"
 
 # The packaged binary itself, on the demo disc.
 PLAYER="$ROOT/usr/bin/rizur-player"

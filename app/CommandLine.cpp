@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/DiscLocation.h"
+#include "player/ProductNames.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return "Usage: rizur-player [--offline] [--no-deemphasis] [DRIVE-OR-IMAGE]\n"
+    return std::string("Usage: ") + kProgramName +
+           " [--offline] [--no-deemphasis] [DRIVE-OR-IMAGE]\n"
            "Plays an audio CD in a small window.\n"
            "\n"
            "DRIVE-OR-IMAGE is a CD drive (such as /dev/sr0 or cdda://sr0) or a disc image: a\n"

@@ -1,9 +1,14 @@
 // Entry point: reads the command line, builds the player window, runs the message loop, and
 // reports a failed start-up.
 //
-// Usage: rizur-player [DRIVE-OR-IMAGE]   (see CommandLine.h)
-// With no argument the player opens the default CD drive; with one, it opens the drive or
-// disc image (cue sheet, TOC or NRG file) that the argument names.
+// Usage: rizur-player [--offline] [--no-deemphasis] [--help] [--version] [--] [DRIVE-OR-IMAGE]
+//   --offline        names discs from the cache only, asking the disc database nothing
+//   --no-deemphasis  plays tracks flagged as pre-emphasised without the de-emphasis curve
+//   --help           prints the usage and the exit codes, and ends
+//   --version        prints the version and ends
+//   --               ends the options, so that a path beginning with '-' may follow
+// With no DRIVE-OR-IMAGE the player opens the default CD drive; with one, it opens the drive or
+// disc image (cue sheet, TOC or NRG file) that it names. CommandLine.cpp reads them all.
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -14,14 +19,15 @@
 #include "app/AfterFirstPaint.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLink.h"
+#include "app/DeviceDrivers.h"
 #include "app/MediaKeys.h"
-#include "app/Registration.h"
 #include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/ui/application/TApplication.h"
 #include "platform/ui/process/SessionEndSignals.h"
 #include "player/ComponentClasses.h"
+#include "player/ProductNames.h"
 #include "player/TForm1.h"
 
 namespace {
@@ -43,7 +49,7 @@ int runPlayer(int argc, char** argv, const CommandLine& line) {
     };
 
     Application->Initialize();
-    Application->Title = "Duvor Dored Rizur Player (CD)";
+    Application->Title = kProductTitle;
     try {
         Application->CreateForm(Form1);
     } catch (...) {
@@ -74,11 +80,11 @@ int main(int argc, char** argv) {
             std::fputs(usageText().c_str(), stdout);
             return 0;
         case CommandLine::Action::ShowVersion:
-            std::printf("rizur-player %s\n", RIZUR_VERSION);
+            std::printf("%s %s\n", kProgramName, RIZUR_VERSION);
             return 0;
         case CommandLine::Action::UsageError:
-            std::fprintf(stderr, "rizur-player: %s\nTry 'rizur-player --help'.\n",
-                         line.error.c_str());
+            std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgramName, line.error.c_str(),
+                         kProgramName);
             return kUsageError;
         case CommandLine::Action::Run:
             break;

@@ -19,7 +19,7 @@
 #include <exception>
 #include <string>
 
-#include "app/Registration.h"
+#include "app/DeviceDrivers.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/ui/application/TApplication.h"
 #include "player/ComponentClasses.h"

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
+#include "app/DeviceDrivers.h"
 #include "platform/media/TMediaPlayer.h"
 #include "platform/titles/TitleLookup.h"
 #include "platform/ui/application/TApplication.h"

@@ -14,19 +14,6 @@ median() {
 # field NAME LINE: the value of NAME=... in a line of key=value pairs.
 field() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 
-# A desktop session has a message bus. Without one, every program that shows text asks for one
-# to be launched (a fork and a search of PATH), a cost no user's session has; the bare window
-# shows no text and would be spared it.
-start_session_bus() {
-    local pid
-    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
-        3>"$E2E_TMP/bus.address" 4>"$E2E_TMP/bus.pid" 2>/dev/null || fail "no session bus"
-    read -r pid <"$E2E_TMP/bus.pid"
-    E2E_PIDS+=("$pid")
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS
-}
-
 # --- 1 and 2: start-up to the first painted window, and peak memory after a settle --------------
 
 # startup_once NAME PROGRAM [ARGS...]: one first-paint run, appended to $E2E_TMP/startup.NAME.
@@ -151,7 +138,8 @@ player_alone_once() {
     win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
     [ -n "$win" ] || fail "the player window did not appear"
     sleep 0.5
-    xdotool mousemove 418 402 click 1
+    client_origin "$win"
+    click_on play
     sleep 2
     measure_alone "the player" "$pid" "$seconds"
 }
@@ -338,8 +326,8 @@ measure_click_to_sound() {
         win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
         [ -n "$win" ] || fail "the player window did not appear"
         sleep 0.5
-        eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^[XY]=')"
-        "$BUILD/bench/bench-click-to-sound" --player "$X" "$Y" $((10 * 44100)) \
+        client_origin "$win"
+        "$BUILD/bench/bench-click-to-sound" --player "$CX" "$CY" $((10 * 44100)) \
             >>"$E2E_TMP/click" 2>>"$E2E_TMP/click.log" || fail "bench-click-to-sound failed"
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -0 "$pid" 2>/dev/null && fail "the player did not quit on Quit"

@@ -71,6 +71,9 @@ source "$REPO/bench/lib-bench.sh"
 source "$REPO/bench/lib-bench-titles.sh"
 start_display
 start_sound
+# A desktop session has a message bus. Without one, every program that shows text asks for one
+# to be launched (a fork and a search of PATH), a cost no user's session has; the bare window
+# shows no text and would be spared it.
 start_session_bus
 
 echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," \

@@ -1,7 +1,8 @@
 // What a screen reader is told of the painted controls, top to bottom: the two display labels,
-// read under the names of the labels beside them, then each picture with its caption under it
-// as one push button named by the caption. The title, the credit line and the background stay
-// out of its sight.
+// each after the label beside it that says what it shows ("Track Number:", "Track Time:"),
+// which labels it, and is named by it; then each picture with its caption under it as one push
+// button named by the caption. The title, the credit line and the background stay out of its
+// sight.
 #include "player/TForm1.h"
 
 void TForm1::Loaded() {

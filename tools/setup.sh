@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libcdio-dev libcdio-paranoia-dev libcdio-utils libsndfile1-dev libfontconfig-dev libasound2-dev
   libpulse-dev libdiscid-dev
   libgtest-dev libgmock-dev libbenchmark-dev

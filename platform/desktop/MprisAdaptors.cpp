@@ -5,13 +5,12 @@
 #include <limits>
 
 #include "platform/desktop/MediaRequests.h"
-#include "platform/desktop/PanelCommands.h"
+#include "platform/desktop/PanelToDevice.h"
+#include "player/ProductNames.h"
 
 namespace desktop {
 namespace {
 
-constexpr const char* kIdentity = "Duvor Dored Rizur Player (CD)";
-constexpr const char* kDesktopEntry = "rizur-player";
 constexpr const char* kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 
 QString trackId(int track) {
@@ -24,11 +23,11 @@ MprisRootAdaptor::MprisRootAdaptor(QObject* parent, PlayerControls& controls)
     : QDBusAbstractAdaptor(parent), controls_(controls) {}
 
 QString MprisRootAdaptor::identity() const {
-    return QString::fromUtf8(kIdentity);
+    return QString::fromUtf8(kProductTitle);
 }
 
 QString MprisRootAdaptor::desktopEntry() const {
-    return QString::fromUtf8(kDesktopEntry);
+    return QString::fromUtf8(kProgramName);
 }
 
 void MprisRootAdaptor::Raise() {

@@ -10,14 +10,14 @@
 #include <cstdlib>
 
 #include "platform/desktop/MprisAdaptors.h"
-#include "platform/desktop/PanelCommands.h"
+#include "platform/desktop/PanelToDevice.h"
 #include "platform/titles/DiscKey.h"
+#include "player/ProductNames.h"
 
 namespace desktop {
 namespace {
 
 constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
-constexpr const char* kBusName = "org.mpris.MediaPlayer2.rizur_player";
 
 // Only a bus that the session already has counts: the bus library would otherwise start one
 // of its own for a bare X session, which outlives the player and serves nobody.

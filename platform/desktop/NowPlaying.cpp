@@ -9,8 +9,6 @@
 namespace desktop {
 namespace {
 
-constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
-
 // A position within its track, in microseconds.
 std::int64_t offsetInTrack(std::uint32_t tmsf) {
     const mci::Tmsf p = mci::unpackTmsf(tmsf);
@@ -19,7 +17,7 @@ std::int64_t offsetInTrack(std::uint32_t tmsf) {
 
 // A jump is a move other than the second or so that a tick adds while playing.
 bool isJump(std::int64_t from, std::int64_t to) {
-    return to < from || to - from > 3 * kMicrosecondsPerSecond;
+    return to < from || to - from > 3 * mci::kMicrosecondsPerSecond;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // What the desktop is told about the player: whether the disc plays, which track, where in it,
 // and the disc's facts. It is learnt from the command interface's traffic: the answers that the
-// window's own display and handlers already get, and the completion notices. It asks the
-// device nothing itself, except once for a disc's facts when a new disc shows (through the
-// `wantDiscFacts` hook, so the asking happens outside the traffic that revealed it).
+// window's own display and handlers already get, and the completion notices. What it needs
+// beyond those it asks through its two hooks, never by a command of its own: a new disc's facts,
+// once for each disc that shows (`wantDiscFacts`, asked after the traffic that revealed it), and
+// with each position seen the disc's serial (`discSerial`), so that a disc swapped for one with
+// the same tracks is seen too.
 //
 // A play ends with its notice, or, for a play that asked for none (the panel's jumps), when the
 // position seen stands at its end: the disc's end, or the end it was given.

@@ -9,6 +9,8 @@
 
 namespace mci {
 
+inline constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
+
 struct Tmsf {
     std::uint8_t track = 0;
     std::uint8_t minutes = 0;
@@ -51,7 +53,6 @@ constexpr std::int64_t msfToFrames(std::int64_t minutes, std::int64_t seconds,
 // Minutes, seconds and frames in microseconds, the frames rounded down to a microsecond.
 constexpr std::int64_t msfToMicroseconds(std::int64_t minutes, std::int64_t seconds,
                                          std::int64_t frames) {
-    constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
     return (minutes * 60 + seconds) * kMicrosecondsPerSecond +
            frames * kMicrosecondsPerSecond / kFramesPerSecond;
 }
@@ -59,6 +60,16 @@ constexpr std::int64_t msfToMicroseconds(std::int64_t minutes, std::int64_t seco
 // A time packed as MSF, in microseconds.
 constexpr std::int64_t msfToMicroseconds(std::uint32_t msf) {
     return msfToMicroseconds(msf & 0xff, msf >> 8 & 0xff, msf >> 16 & 0xff);
+}
+
+// `us` microseconds (not negative) into track `track`, packed as TMSF, rounded down to a frame;
+// the minutes stop at 255, as no track on a CD is that long.
+constexpr std::uint32_t microsecondsToTmsf(std::uint8_t track, std::int64_t us) {
+    const std::int64_t frames = us * kFramesPerSecond / kMicrosecondsPerSecond;
+    const std::int64_t seconds = frames / kFramesPerSecond;
+    return packTmsf({track, static_cast<std::uint8_t>(seconds / 60 < 255 ? seconds / 60 : 255),
+                     static_cast<std::uint8_t>(seconds % 60),
+                     static_cast<std::uint8_t>(frames % kFramesPerSecond)});
 }
 
 constexpr std::uint32_t packMsf(std::uint8_t minutes, std::uint8_t seconds, std::uint8_t frames) {

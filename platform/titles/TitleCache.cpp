@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "player/ProductNames.h"
+
 namespace titles {
 namespace {
 
@@ -103,7 +105,7 @@ QString TitleCache::defaultFolder() {
     const QString home = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
     const QString base =
         QDir::isAbsolutePath(home) ? home : QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/rizur-player");
+    return base + QLatin1Char('/') + QLatin1String(kProgramName);
 }
 
 TitleCache::TitleCache(QString folder, qint64 sizeBound)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/desktop/MprisAdaptors.h"
-#include "platform/desktop/PanelCommands.h"
+#include "platform/desktop/PanelToDevice.h"
 #include "platform/mci/Mci.h"
 #include "platform/mci/MciPosition.h"
 #include "tests/media/RecordingMci.h"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The player as a screen reader sees it, over a private accessibility bus: the window holds the
-# two display labels, the five picture buttons and the two push buttons, each with its role,
-# name and state, and nothing else. PLAY pressed through its action plays the disc; the labels'
-# text follows the display, with an event at every change; STOP through its action shows
-# "01" "00:00"; Quit through its action ends the player.
+# two display labels, each after the title that labels it, the five picture buttons and the two
+# push buttons, each with its role, name and state, and nothing else. PLAY pressed through its
+# action plays the disc; the labels' text follows the display, with an event at every change;
+# STOP through its action shows "01" "00:00"; Quit through its action ends the player.
 source "$(dirname "$0")/lib.sh"
 PLAYER=$1
 DISC="$(dirname "$PLAYER")/demo-disc"
@@ -16,7 +16,7 @@ start_player "$DISC/demo.cue"
 echo "The accessibility tree:"
 "${A11Y[@]}" tree
 "${A11Y[@]}" check || fail "the accessibility tree is not as expected"
-echo "ok: the seven painted controls and the two push buttons, with roles, names and states"
+echo "ok: nine painted parts and two push buttons: roles, names, states, the titles' relations"
 
 # Waits up to 3 s for the label $1 to read $2.
 wait_text() {
@@ -65,6 +65,5 @@ is_silent "$E2E_TMP/stopped.raw" || fail "sound after STOP"
 echo "ok: STOP pressed through its action stops the disc, and the labels read 01 00:00"
 
 "${A11Y[@]}" press Quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+expect_end "Quit"
 echo "ok: Quit pressed through its action ends the player with exit code 0"

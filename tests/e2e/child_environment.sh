@@ -42,9 +42,7 @@ check_environment() {
     [ -e "$RECORDED" ] || fail "$what: the browser was not started"
     diff <(listing "$E2E_TMP/given") <(listing "$RECORDED") >"$E2E_TMP/diff" ||
         fail "$what: the browser's environment is not the player's: $(cat "$E2E_TMP/diff")"
-    click_on quit
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "$what: exit code $E2E_RC after Quit"
+    quit_player "$what: Quit"
     echo "ok: $what"
 }
 

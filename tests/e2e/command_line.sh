@@ -57,9 +57,8 @@ cd "$E2E_TMP/discs"
 for arguments in "-- -disc.cue" "./-disc.cue"; do
     # shellcheck disable=SC2086  # the two words are meant to be split
     start_player $arguments
-    window_exists '^Application Error$' && fail "$arguments: the image did not open"
+    window_exists "$STARTUP_BOX" && fail "$arguments: the image did not open"
     press "$WIN" alt+F4
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "$arguments: exit code $E2E_RC"
+    expect_end "$arguments: alt+F4"
     echo "ok: $arguments opens the image"
 done

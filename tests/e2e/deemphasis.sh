@@ -40,9 +40,7 @@ check_play() {
     python3 "$E2E_TOOLS/tones.py" check "$rec" "$BIN" "$mode" >"$E2E_TMP/check.log" 2>&1 ||
         { cat "$E2E_TMP/check.log" >&2; fail "$name"; }
     echo "ok: $name ($(grep -c dB "$E2E_TMP/check.log") tones, $(tail -1 "$E2E_TMP/check.log"))"
-    click_on quit
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "$name: exit code $E2E_RC after Quit"
+    quit_player "$name: Quit"
 }
 
 check_play "cue sheet: flagged track de-emphasised" curve start_player "$E2E_TMP/tones.cue"

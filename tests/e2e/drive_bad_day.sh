@@ -12,12 +12,6 @@ start_drive_test "$1" "$2"
 BIN="$DISC/demo.bin"
 TIMING=("speed 4 40")
 
-quit_player() {
-    click_on quit
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
-}
-
 # Plays the disc in the drive from its start for $1 seconds into the recording $2.
 play_from_start() {
     start_player_on_drive

@@ -37,9 +37,7 @@ check_edges() {
     record 2 "$E2E_TMP/next.raw" 2
     expect_sound_from "$E2E_TMP/next.raw" "$BIN" "$last" 2 "$name: NEXT on the last audio track plays it again"
 
-    click_on quit
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "$name: exit code $E2E_RC after Quit"
+    quit_player "$name: Quit"
 }
 
 track2=$((17 * 75 + 30))

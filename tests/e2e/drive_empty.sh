@@ -42,6 +42,4 @@ grep -E '^(CDROM_SELECT_SPEED speed=4|SET_CD_SPEED read=70[56]) ' "$RIZUR_VDRIVE
     fail "the drive was not set to 4x: $(grep -E 'SPEED' "$RIZUR_VDRIVE_LOG" | sort | uniq -c)"
 echo "ok: the drive reads at 4x"
 
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player

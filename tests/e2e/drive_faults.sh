@@ -12,12 +12,6 @@ play_from_start() {
     record "$1" "$2" "$1"
 }
 
-quit_player() {
-    click_on quit
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
-}
-
 # Sectors 600-611, eight seconds into the first track. A drive fails a whole read that touches
 # a bad sector, so good sectors beside the scratch are lost with it: the sectors of the read
 # that failed before it (paranoia reads 25 at a time), and after it the rest of the stride the

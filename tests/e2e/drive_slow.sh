@@ -40,7 +40,6 @@ for _ in $(seq 30); do
     sleep 0.05
 done
 took=$((($(date +%s%N) - quit_at) / 1000000))
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+expect_end "Quit"
 [ "$took" -le 1000 ] || fail "Quit took ${took} ms with a read in progress"
 echo "ok: Quit ends the player in ${took} ms while a read is in progress"

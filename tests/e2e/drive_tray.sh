@@ -47,6 +47,4 @@ record 2 "$E2E_TMP/other.raw" 2
 expect_sound_from "$E2E_TMP/other.raw" "$DISC/demo.bin" $((17 * 75 + 30)) 4 \
     "another disc put in plays from its first audio track"
 
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player

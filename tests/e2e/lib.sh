@@ -72,8 +72,11 @@ wait_window() {
     return 1
 }
 
-# The handler failure box, captioned with the application's title.
+# The windows' titles, as regexes for wait_window and window_exists: the player's window, the
+# handler failure box (captioned with the application's title) and the start-up failure box.
+PLAYER_WINDOW='^Duvor Dored$'
 FAILURE_BOX='^Duvor Dored Rizur Player \(CD\)$'
+STARTUP_BOX='^Application Error$'
 
 window_exists() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
@@ -98,6 +101,25 @@ wait_exit() {
     wait "$pid" || E2E_RC=$?
 }
 
+# expect_end WHAT [CODE] [SECONDS]: waits up to SECONDS (default 10) for the player
+# ($PLAYER_PID) to end, and checks that it ended with CODE (default 0) and left none of its
+# windows behind. WHAT names the step in the failure.
+expect_end() {
+    local window
+    wait_exit "$PLAYER_PID" "${3:-10}"
+    [ "$E2E_RC" = "${2:-0}" ] || fail "$1: exit code $E2E_RC, expected ${2:-0}"
+    for window in "$PLAYER_WINDOW" "$FAILURE_BOX" "$STARTUP_BOX"; do
+        window_exists "$window" && fail "$1: a window is left: $window"
+    done
+    return 0
+}
+
+# quit_player [WHAT]: clicks Quit and expects a clean end.
+quit_player() {
+    click_on quit
+    expect_end "${1:-Quit}"
+}
+
 # True when this machine has a CD drive node (run.sh asks the same).
 has_drive() {
     local node
@@ -107,17 +129,23 @@ has_drive() {
 
 E2E_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tools"
 
+# Sets CX, CY to the screen position of the top-left corner of window $1's client area, which
+# click takes its coordinates from.
+client_origin() {
+    local geometry
+    geometry=$(xwininfo -id "$1")
+    CX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+    CY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+}
+
 # Starts the player with the given arguments in the background; sets PLAYER_PID, WIN (the
 # player window) and CX, CY (the screen position of its client area's top-left corner).
 start_player() {
     # As a desktop starts it: a shell's background job would have SIGINT ignored.
     env --default-signal=INT "$PLAYER" "$@" >>"$E2E_TMP/player.log" 2>&1 &
     PLAYER_PID=$!
-    WIN=$(wait_window '^Duvor Dored$' 15) || fail "the player window did not show"
-    local geometry
-    geometry=$(xwininfo -id "$WIN")
-    CX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-    CY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+    WIN=$(wait_window "$PLAYER_WINDOW" 15) || fail "the player window did not show"
+    client_origin "$WIN"
     sleep 1.5  # the first display refresh comes about a second after start-up
 }
 
@@ -257,7 +285,8 @@ track_starts() {
     awk '/INDEX 01/ { split($3, t, ":"); print (t[1] * 60 + t[2]) * 75 + t[3] }' "$1"
 }
 
-# Starts a private session bus in the test's runtime folder and points the session at it.
+# Starts a private session bus in the test's runtime folder and points the session at it; it
+# answers before this returns.
 start_session_bus() {
     dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
         >>"$E2E_TMP/bus.log" 2>&1 &

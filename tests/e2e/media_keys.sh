@@ -64,6 +64,4 @@ window_exists "$FAILURE_BOX" && fail "a message box came up"
 key XF86AudioStop Stopped 1
 record 1 "$E2E_TMP/stopped.raw"
 is_silent "$E2E_TMP/stopped.raw" || fail "sound after XF86AudioStop"
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player

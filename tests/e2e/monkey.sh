@@ -104,6 +104,4 @@ time_look=$(label_shot time)
 sleep 1.2
 [ "$(label_shot time)" != "$time_look" ] || fail "the time display stands still while playing"
 echo "ok: after the monkey the player still plays and shows what it plays"
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player

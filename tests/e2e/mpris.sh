@@ -72,14 +72,13 @@ echo "ok: the status follows the window's own buttons, with change signals"
 xdotool windowminimize --sync "$WIN"
 dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Raise >/dev/null
-wait_window '^Duvor Dored$' 3 >/dev/null || fail "Raise did not bring the window back"
+wait_window "$PLAYER_WINDOW" 3 >/dev/null || fail "Raise did not bring the window back"
 echo "ok: Raise brings the minimised window back"
 
 window_exists "$FAILURE_BOX" && fail "a message box came up"
 dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+expect_end "Quit"
 echo "ok: Quit ends the player with exit code 0"
 
 # --- The virtual drive: empty first, then a disc put in.
@@ -106,8 +105,7 @@ vdrive_set "disc $E2E_TMP/same-layout.cue"
 wait_for "title after a swap for a disc of the same tracks" "Another Morning" 3 meta xesam:title
 dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit on the drive"
+expect_end "Quit on the drive"
 echo "ok: a disc put in the drive later shows on the bus with its CD-Text and plays"
 
 # --- A session without a bus: the player plays as ever and says nothing.
@@ -123,8 +121,7 @@ click_on play
 record 2 "$E2E_TMP/nobus.raw" 2
 expect_sound_from "$E2E_TMP/nobus.raw" "$DISC/demo.bin" 0 4 "without a bus PLAY plays the disc"
 click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC without a bus"
+expect_end "without a bus"
 if [ -s "$E2E_TMP/player.log" ]; then
     fail "the player said something without a bus: $(cat "$E2E_TMP/player.log")"
 fi

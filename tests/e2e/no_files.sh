@@ -29,18 +29,15 @@ TRACE="$E2E_TMP/trace.txt"
 PLAYER_TRACED=(strace -ff -qq -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,symlink -o "$TRACE" "$PLAYER")
 "${PLAYER_TRACED[@]}" "$DISC/demo.cue" >"$E2E_TMP/player.log" 2>&1 &
 PLAYER_PID=$!
-WIN=$(wait_window '^Duvor Dored$' 30) || fail "the player window did not show"
-geometry=$(xwininfo -id "$WIN")
-CX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-CY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+WIN=$(wait_window "$PLAYER_WINDOW" 30) || fail "the player window did not show"
+client_origin "$WIN"
 sleep 1.5
 click_on play
 sleep 2
 click_on paws
 sleep 1
 click_on quit
-wait_exit "$PLAYER_PID" 20
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+expect_end "Quit" 0 20
 
 listing >"$E2E_TMP/after.txt"
 faults=0

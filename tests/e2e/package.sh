@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package, as a user gets it: built by CPack from the build, clean under lintian, its
-# desktop entry, AppStream data and manual page valid, its icons whole-pixel enlargements of
-# the 32 x 32 picture, and its player starting on the demo disc and ending cleanly on SIGTERM,
-# and loading its network module for a disc without titles.
+# desktop entry, AppStream data and manual page valid, its icons the 32 x 32 picture in every
+# size, a scalable one and those above 32 px drawn sharp from it, and its player starting on the
+# demo disc and ending cleanly on SIGTERM, and loading its network module for a disc without
+# titles.
 # As root in CI ($CI set) it is also installed with apt, run from /usr/bin, and removed again.
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$1")
@@ -35,7 +36,7 @@ zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q '^\.SH "EXIT STATUS"
 zcat "$ROOT/usr/share/man/man1/rizur-player.1.gz" | grep -q '^\.SH "\?PRE-EMPHASIS' ||
     fail "the manual page does not say what the player does with pre-emphasis"
 python3 "$E2E_TOOLS/icons.py" "$ROOT/usr/share/icons/hicolor" 16 22 24 32 48 64 128 256 ||
-    fail "the icons are not the application icon in every size"
+    fail "the icons are not the application icon, sharp, in every size"
 
 # The packaged binary itself, on the demo disc.
 PLAYER="$ROOT/usr/bin/rizur-player"
@@ -45,8 +46,7 @@ start_display
 start_sound
 start_player "$DISC/demo.cue"
 kill -TERM "$PLAYER_PID"
-wait_exit "$PLAYER_PID" 5
-[ "$E2E_RC" = 0 ] || fail "the packaged player ended with $E2E_RC on SIGTERM"
+expect_end "the packaged player, SIGTERM" 0 5
 
 # The disc lookup's network side is a module of the package, not bound at load: a disc without
 # titles of its own has the packaged player load it from the package's library folder.
@@ -72,8 +72,7 @@ if [ -n "${CI:-}" ] && [ "$(id -u)" = 0 ]; then
     PLAYER=/usr/bin/rizur-player
     start_player "$DISC/demo.cue"
     kill -TERM "$PLAYER_PID"
-    wait_exit "$PLAYER_PID" 5
-    [ "$E2E_RC" = 0 ] || fail "the installed player ended with $E2E_RC on SIGTERM"
+    expect_end "the installed player, SIGTERM" 0 5
     apt-get remove -y -qq --purge rizur-player >>"$E2E_TMP/apt.log" 2>&1 ||
         fail "apt could not remove the package"
     [ ! -e /usr/bin/rizur-player ] && [ ! -e /usr/share/applications/rizur-player.desktop ] ||

@@ -93,8 +93,7 @@ echo "ok: the disc played out after a jump: Stopped at the end of the last track
 wait_for "status after stop" Stopped 3 "${CTL[@]}" status
 dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+expect_end "Quit"
 
 # --- ALSA's default device: no loudness of its own, so the volume stays 1.
 export PULSE_SERVER=unix:/nonexistent/pulse/native
@@ -112,6 +111,5 @@ wait_for "volume on ALSA" 1.000000 3 "${CTL[@]}" volume
 echo "ok: on ALSA's default device the volume stays 1"
 dbus-send --session --print-reply --dest=$MPRIS_NAME /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit >/dev/null
-wait_exit "$PLAYER_PID" 10
-window_exists "$FAILURE_BOX" && fail "a message box came up"
+expect_end "Quit on ALSA"
 echo "panel controls: volume and position as the panel sets them"

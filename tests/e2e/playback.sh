@@ -69,6 +69,4 @@ record 2 "$E2E_TMP/prev.raw" 2
 expect_track "$E2E_TMP/prev.raw" 1 3 "PREV at the start of track 2 plays track 1"
 [ "$(label_shot track)" = "$track1" ] || fail "the track number did not return to 01"
 
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player

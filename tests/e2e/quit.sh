@@ -19,9 +19,7 @@ start_playing() {
 
 # Checks the exit code and that nothing plays after the player has gone.
 expect_clean_end() {
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after $1"
-    window_exists '^Duvor Dored$' && fail "the window is still there after $1"
+    expect_end "$1"
     record 1 "$E2E_TMP/after.raw"
     is_silent "$E2E_TMP/after.raw" || fail "sound after $1"
     echo "ok: $1 ends the player with exit code 0 and the sound stops"
@@ -32,6 +30,19 @@ click_on quit
 expect_clean_end "Quit"
 
 start_playing
+# The frame the window asks of the window manager (functions: move, minimise, close;
+# decorations: border, title, menu, minimise box): no resize handles, no maximize box, and the
+# window manager offers to minimise and close it.
+hints=$(xprop -id "$WIN" _MOTIF_WM_HINTS | sed 's/^[^=]*= //')
+[ "$hints" = "0x3, 0x2c, 0x3a, 0x0, 0x0" ] || fail "the window's decoration hints are $hints"
+if command -v openbox >/dev/null; then
+    actions=$(xprop -id "$WIN" _NET_WM_ALLOWED_ACTIONS)
+    for action in MINIMIZE CLOSE; do
+        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "no $action in $actions"
+    done
+    grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" && fail "resizable: $actions"
+fi
+echo "ok: the frame offers move, minimise and close, and no resizing or maximize box"
 press "$WIN" alt+F4
 expect_clean_end "the window manager's close"
 

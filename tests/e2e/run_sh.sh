@@ -19,9 +19,7 @@ grep -q "demo disc" "$E2E_TMP/player.log" && fail "run.sh played the demo disc a
 vdrive_set "disc $DISC/demo.cue"
 wait_display_change "$empty" 3 || fail "run.sh: the disc put in was not noticed"
 echo "ok: run.sh with an empty drive opens the window and takes the disc put in"
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player
 
 if has_drive; then
     echo "this machine has a drive: the demo disc fallback is not tried"
@@ -32,6 +30,4 @@ start_player
 grep -q "No CD drive found: playing the demo disc" "$E2E_TMP/player.log" ||
     fail "run.sh without a drive did not say it plays the demo disc"
 echo "ok: run.sh without a drive plays the demo disc"
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player

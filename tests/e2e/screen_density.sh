@@ -60,7 +60,6 @@ for dpi in 96 120 144 192; do
     sleep 0.5
     kill -0 "$PLAYER_PID" || fail "$dpi dpi: a click beside Quit ended the player"
     click $((quit_right - 2)) $((quit_bottom - 2))
-    wait_exit "$PLAYER_PID" 10
-    [ "$E2E_RC" = 0 ] || fail "$dpi dpi: Quit ended the player with $E2E_RC"
+    expect_end "$dpi dpi: Quit"
     echo "ok: $dpi dpi: client $size at $CX,$CY, picture at $x,$y unscaled, Quit at its scaled place"
 done

@@ -28,18 +28,14 @@ launch() {
 # RC and leaves no window behind.
 ends() {
     kill -s "$1" "$PLAYER_PID"
-    wait_exit "$PLAYER_PID" 3
-    [ "$E2E_RC" = "$2" ] || fail "$3, SIG$1: exit code $E2E_RC, expected $2"
-    for window in '^Duvor Dored$' "$FAILURE_BOX" '^Application Error$'; do
-        window_exists "$window" && fail "$3, SIG$1: a window is left: $window"
-    done
+    expect_end "$3, SIG$1" "$2" 3
     echo "ok: $3, SIG$1 ends the player with exit code $2"
 }
 
 # The start-up failure box: the disc cannot be opened.
 for signal in TERM HUP INT; do
     launch "$E2E_TMP/no-such-disc.cue"
-    wait_window '^Application Error$' 15 >/dev/null || fail "no start-up failure box"
+    wait_window "$STARTUP_BOX" 15 >/dev/null || fail "no start-up failure box"
     ends "$signal" 1 "with the start-up failure box up"
 done
 

@@ -48,6 +48,4 @@ expect_one_box "the sound server went away a second time"
 click_on play
 expect_one_box "PLAY with no sound server"
 
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player

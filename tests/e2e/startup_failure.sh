@@ -7,14 +7,12 @@ start_display
 
 check_failed_start() {
     "$player" "$@" >"$E2E_TMP/player.log" 2>&1 &
-    local pid=$!
+    PLAYER_PID=$!
     local box
-    box=$(wait_window '^Application Error$' 15) || fail "no start-up failure box for: $*"
-    window_exists '^Duvor Dored$' && fail "the player window showed behind the failure box"
+    box=$(wait_window "$STARTUP_BOX" 15) || fail "no start-up failure box for: $*"
+    window_exists "$PLAYER_WINDOW" && fail "the player window showed behind the failure box"
     press "$box" Return
-    wait_exit "$pid" 10
-    [ "$E2E_RC" = 1 ] || fail "exit code $E2E_RC, expected 1, for: $*"
-    window_exists '^Duvor Dored$' && fail "the player window showed after the failure box"
+    expect_end "failed start for: $*" 1
     echo "ok: failed start for: ${*:-(default drive)}"
 }
 

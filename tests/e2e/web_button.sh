@@ -48,9 +48,7 @@ press "$WIN" Return
 expect_opened 1 "Enter right after start-up opens the maker's page"
 click_on web
 expect_opened 2 "a click on the credit button opens it once more"
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player
 
 # No browser: the registration is gone and the system's own folders hold none either.
 rm -f "$HOME/.local/share/applications/stand-in-browser.desktop" "$HOME/.config/mimeapps.list"
@@ -69,7 +67,5 @@ sleep 0.5
 record 0.5 "$E2E_TMP/playing.raw" 2
 sector_of "$E2E_TMP/playing.raw" "$DISC/demo.bin" >/dev/null ||
     fail "PLAY did not play after the failed open"
-click_on quit
-wait_exit "$PLAYER_PID" 10
-[ "$E2E_RC" = 0 ] || fail "exit code $E2E_RC after Quit"
+quit_player
 echo "ok: with no browser, Enter shows nothing and the player goes on playing and quits cleanly"

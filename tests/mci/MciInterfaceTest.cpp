@@ -7,9 +7,11 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/mci/Mci.h"
+#include "platform/mci/MciPosition.h"
 #include "platform/mci/MciTraffic.h"
 #include "platform/mci/qt/MciNotifyReceiver.h"
 
@@ -220,3 +222,28 @@ TEST_F(MciInterface, TheTrafficListenerHearsAnswersAndDeliveredNotices) {
 }
 
 }  // namespace
+
+// A time into a track packs to the frame it falls in, and the packed time reads back as that
+// frame's start; the minutes stop at 255.
+TEST(MciPosition, MicrosecondsPackIntoTheFrameTheyFallIn) {
+    struct Row {
+        std::int64_t us;
+        mci::Tmsf packed;
+        std::int64_t readBack;
+    };
+    const Row rows[] = {
+        {0, {3, 0, 0, 0}, 0},
+        {13'333, {3, 0, 0, 0}, 0},                // just short of the first frame's end
+        {13'334, {3, 0, 0, 1}, 13'333},           // the second frame, read as its start
+        {61'500'000, {3, 1, 1, 37}, 61'493'333},  // a minute, a second, 37.5 frames
+        {256LL * 60 * 1'000'000, {3, 255, 0, 0}, 255LL * 60 * 1'000'000},  // past 255 minutes
+    };
+    for (const Row& row : rows) {
+        const mci::Tmsf p = mci::unpackTmsf(mci::microsecondsToTmsf(3, row.us));
+        EXPECT_EQ(
+            std::tuple(p.track, p.minutes, p.seconds, p.frames),
+            std::tuple(row.packed.track, row.packed.minutes, row.packed.seconds, row.packed.frames))
+            << row.us;
+        EXPECT_EQ(mci::msfToMicroseconds(p.minutes, p.seconds, p.frames), row.readBack) << row.us;
+    }
+}

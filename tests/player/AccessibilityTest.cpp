@@ -59,12 +59,40 @@ TEST_F(AccessibilityTest, TheWindowHoldsTheDisplayThePictureButtonsAndThePushBut
         EXPECT_EQ(each->parent(), view);
         EXPECT_EQ(each->childCount(), 0);
     }
-    EXPECT_THAT(names, ElementsAre("Track Number", "Track Time", "PLAY", "PAWS", "STOP", "PREV",
-                                   "NEXT", "DOD Entertainment", "Quit"));
+    EXPECT_THAT(names,
+                ElementsAre("Track Number:", "Track Number", "Track Time:", "Track Time", "PLAY",
+                            "PAWS", "STOP", "PREV", "NEXT", "DOD Entertainment", "Quit"));
     const auto label = QAccessible::StaticText;
     const auto button = QAccessible::Button;
-    EXPECT_THAT(roles,
-                ElementsAre(label, label, button, button, button, button, button, button, button));
+    EXPECT_THAT(roles, ElementsAre(label, label, label, label, button, button, button, button,
+                                   button, button, button));
+}
+
+// Read line by line, as a screen reader's flat review does, each number comes after the title
+// that says what it is; each title says it labels its number, and each number that it is
+// labelled by its title.
+TEST_F(AccessibilityTest, EachNumberIsLabelledByTheTitleBesideIt) {
+    buildWindow();
+    run(&TForm1::Timer1Timer);
+    for (const auto& [value, title] :
+         {std::pair("Track Number", "Track Number:"), std::pair("Track Time", "Track Time:")}) {
+        QAccessibleInterface* number = node(QAccessible::StaticText, value);
+        QAccessibleInterface* label = node(QAccessible::StaticText, title);
+        ASSERT_NE(number, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(windowView()->indexOfChild(label) + 1, windowView()->indexOfChild(number))
+            << value;
+        ASSERT_NE(label->textInterface(), nullptr) << title;
+        EXPECT_EQ(label->textInterface()->text(0, -1), title);
+        using Related = QPair<QAccessibleInterface*, QAccessible::Relation>;
+        EXPECT_THAT(number->relations(QAccessible::Label),
+                    ElementsAre(Related(label, QAccessible::Label)))
+            << value;
+        EXPECT_THAT(label->relations(QAccessible::Labelled),
+                    ElementsAre(Related(number, QAccessible::Labelled)))
+            << title;
+        EXPECT_TRUE(number->relations(QAccessible::Controller).isEmpty()) << value;
+    }
 }
 
 TEST_F(AccessibilityTest, OnlyThePushButtonsTakeTheFocus) {

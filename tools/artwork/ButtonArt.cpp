@@ -110,15 +110,19 @@ void paintGloss(QPainter& p) {
 
 }  // namespace
 
-QImage ButtonArt::paint(Symbol symbol) {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+void ButtonArt::draw(QPainter& p, Symbol symbol) {
     p.setRenderHint(QPainter::Antialiasing);
     paintBezel(p);
     paintFace(p, accentOf(symbol));
     paintSymbol(p, symbol, accentOf(symbol));
     paintGloss(p);
+}
+
+QImage ButtonArt::paint(Symbol symbol) {
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    draw(p, symbol);
     p.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -4,10 +4,15 @@
 
 #include <QImage>
 
+class QPainter;
+
 class ButtonArt {
 public:
     enum class Symbol { Play, Pause, Stop, Previous, Next };
 
     // ARGB image, 32 x 32, anti-aliased; transparent outside the bezel.
     static QImage paint(Symbol symbol);
+    // The same drawing on any paint device, in a 32 x 32 square of its units: a picture of any
+    // size, or a scalable one.
+    static void draw(QPainter& p, Symbol symbol);
 };

@@ -1,9 +1,13 @@
-// Writes the player's artwork: background.bmp, the five button icons and mainicon.ico (the same
-// bytes as the stop icon) into the folder given. With --preview FILE it also writes a PNG mock
+// Writes the player's artwork: background.bmp, the five button icons, mainicon.ico (the same
+// bytes as the stop icon) and rizur-player.svg (the same drawing, scalable, for the desktop's
+// menus and docks) into the folder given. With --preview FILE it also writes a PNG mock
 // of the whole window built from the files just written.
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <cstdio>
 
 #include "tools/artwork/ArtworkEncoder.h"
@@ -23,6 +27,21 @@ bool writeFile(const QString& path, const QByteArray& data) {
     return true;
 }
 
+// The application icon's drawing as SVG: 32 units square, as the icon's pixels.
+QByteArray scalableIcon() {
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(32, 32));
+    generator.setViewBox(QRect(0, 0, 32, 32));
+    generator.setTitle(QStringLiteral("Rizur Player"));
+    QPainter p(&generator);
+    ButtonArt::draw(p, ButtonArt::Symbol::Stop);
+    p.end();
+    return svg.data();
+}
+
 bool writeArtwork(const QString& dir) {
     bool ok = writeFile(dir + "/background.bmp", ArtworkEncoder::bmp24(BackgroundArt::paint()));
     const struct {
@@ -39,7 +58,7 @@ bool writeArtwork(const QString& dir) {
         // The application icon is the stop button, byte for byte.
         if (b.symbol == ButtonArt::Symbol::Stop) ok = writeFile(dir + "/mainicon.ico", ico) && ok;
     }
-    return ok;
+    return writeFile(dir + "/rizur-player.svg", scalableIcon()) && ok;
 }
 
 }  // namespace

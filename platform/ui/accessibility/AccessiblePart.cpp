@@ -5,13 +5,27 @@
 std::string AccessiblePart::name() const {
     if (kind == Kind::Button) return caption ? caption->shownText() : std::string();
     if (!title) return {};
+    if (kind == Kind::Title) return title->shownText();
     std::string name = title->shownText();
     while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
     return name;
 }
 
 std::string AccessiblePart::text() const {
-    return kind == Kind::Label && value ? value->shownText() : std::string();
+    const TLabel* shown = shownLabel();
+    return shown ? shown->shownText() : std::string();
+}
+
+const TLabel* AccessiblePart::shownLabel() const {
+    switch (kind) {
+        case Kind::Label:
+            return value;
+        case Kind::Title:
+            return title;
+        case Kind::Button:
+            break;
+    }
+    return nullptr;
 }
 
 QRect AccessiblePart::bounds() const {
@@ -23,7 +37,7 @@ QRect AccessiblePart::bounds() const {
         add(picture);
         add(caption);
     } else {
-        add(value);
+        add(shownLabel());
     }
     return area;
 }
@@ -33,6 +47,6 @@ bool AccessiblePart::visible() const {
 }
 
 bool AccessiblePart::enabled() const {
-    const TControl* shown = kind == Kind::Button ? picture : value;
+    const TControl* shown = kind == Kind::Button ? picture : shownLabel();
     return shown && shown->Enabled();
 }

@@ -21,8 +21,9 @@ bool isButton(const AccessiblePart* part) {
     return part != nullptr && part->kind == AccessiblePart::Kind::Button;
 }
 
+// A label or a title: read-only text.
 bool isLabel(const AccessiblePart* part) {
-    return part != nullptr && part->kind == AccessiblePart::Kind::Label;
+    return part != nullptr && part->shownLabel() != nullptr;
 }
 
 }  // namespace
@@ -84,6 +85,30 @@ void* AccessiblePartView::interface_cast(QAccessible::InterfaceType type) {
     return nullptr;
 }
 
+// A value is labelled by its title, and a title labels its value: the other part, with what it
+// is to this one.
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>> AccessiblePartView::relations(
+    QAccessible::Relation match) const {
+    const AccessiblePart* shown = part();
+    if (!isLabel(shown)) return {};
+    const bool isTitle = shown->kind == AccessiblePart::Kind::Title;
+    const QAccessible::Relation relation = isTitle ? QAccessible::Labelled : QAccessible::Label;
+    const AccessiblePart::Kind other =
+        isTitle ? AccessiblePart::Kind::Label : AccessiblePart::Kind::Title;
+    QAccessibleInterface* windowView = parent();
+    if (!(match & relation) || windowView == nullptr) return {};
+    const std::vector<AccessiblePart>& parts =
+        AccessibleWindow::of(window_.data())->accessibleParts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const AccessiblePart& each = parts[i];
+        if (each.kind != other || each.value != shown->value || each.title != shown->title)
+            continue;
+        if (QAccessibleInterface* view = windowView->child(static_cast<int>(i)))
+            return {{view, relation}};
+    }
+    return {};
+}
+
 QStringList AccessiblePartView::actionNames() const {
     return isButton(part()) ? QStringList{pressAction()} : QStringList{};
 }
@@ -123,8 +148,8 @@ int AccessiblePartView::characterCount() const {
 QRect AccessiblePartView::characterRect(int offset) const {
     const AccessiblePart* shown = part();
     const QString all = shownText();
-    if (!isLabel(shown) || shown->value == nullptr || offset < 0 || offset >= all.size()) return {};
-    const TLabel& label = *shown->value;
+    if (!isLabel(shown) || offset < 0 || offset >= all.size()) return {};
+    const TLabel& label = *shown->shownLabel();
     const QFontMetrics metrics(label.Font().toQFont());
     const int x = label.Left() + metrics.horizontalAdvance(all.left(offset));
     return onScreen(

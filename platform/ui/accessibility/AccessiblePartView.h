@@ -1,6 +1,7 @@
 #pragma once
 // One painted part of a window (AccessiblePart.h) as assistive technology sees it: a push
-// button whose press clicks its picture, or a read-only label with its text. It holds the
+// button whose press clicks its picture, or a read-only label with its text: a value, which its
+// title labels, or the title. It holds the
 // window and the part's place, not the part: the window's list is read at every question, so a
 // part that the window has let go of (on its way out) answers as no longer valid.
 
@@ -31,6 +32,8 @@ public:
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match = QAccessible::AllRelations) const override;
 
     // A button's one action: press.
     QStringList actionNames() const override;

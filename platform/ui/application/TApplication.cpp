@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <cstring>
 
 #include "platform/ui/base/HandlerDispatch.h"
 #include "platform/ui/builder/FormLoader.h"
@@ -11,19 +12,22 @@
 #include "platform/ui/process/ToolkitScaling.h"
 #include "platform/ui/process/ToolkitSharedMemory.h"
 #include "platform/ui/process/ToolkitStartGuard.h"
+#include "player/ProductNames.h"
 
 TApplication* Application = nullptr;
 
 namespace {
-// The name the toolkit is given when the program was started without one.
-char kProgramName[] = "rizur-player";
+// The name the toolkit is given when the program was started without one, as the toolkit
+// takes it: writable.
+char nameless[sizeof kProgramName] = {};
 }  // namespace
 
 // The toolkit would take options of its own from the command line: another display, a style,
 // even a platform plugin that listens on a network port. The player reads no option, so the
 // toolkit sees only the program's name and the user's arguments stay the program's.
 TApplication::TApplication(int argc, char** argv)
-    : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : kProgramName, nullptr} {
+    : qtArgv_{argc > 0 && argv[0] != nullptr ? argv[0] : std::strcpy(nameless, kProgramName),
+              nullptr} {
     {
         const ToolkitStartGuard guard(kProgramName);
         qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
@@ -35,8 +39,8 @@ TApplication::TApplication(int argc, char** argv)
     sessionEnd_ = std::make_unique<SessionEndSignals>([this] { endSession(); });
     Application = this;
     // The desktop finds the task-list name and icon through the desktop entry of this name.
-    QApplication::setApplicationName("rizur-player");
-    QGuiApplication::setDesktopFileName("rizur-player");
+    QApplication::setApplicationName(kProgramName);
+    QGuiApplication::setDesktopFileName(kProgramName);
     const QIcon icon(":/resources/mainicon.ico");
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
     // The main form's close listener ends the loop; a closing message box must not.

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 
-TButton::TButton(TComponent* owner) : TControl(owner), button_(new FormButton) {
+TButton::TButton(TComponent* owner) : TControl(owner), button_(new ButtonWidget) {
     // A plain push button ignores Enter outside a dialog; as an auto-default button it is
     // the default while it has the focus, and Enter presses it.
     button_->setAutoDefault(true);
@@ -63,8 +63,7 @@ void TButton::EnabledChanged() {
 void TButton::FontChanged() {
     button_->setFont(Font().toQFont());
     QPalette palette = button_->palette();
-    const bool systemColor = (static_cast<unsigned>(Font().Color()) & 0x80000000u) != 0;
-    palette.setColor(QPalette::ButtonText, systemColor
+    palette.setColor(QPalette::ButtonText, isSystemColor(Font().Color())
                                                ? QApplication::palette().color(QPalette::ButtonText)
                                                : colorToQColor(Font().Color()));
     button_->setPalette(palette);

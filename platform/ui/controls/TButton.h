@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <string>
 
-#include "platform/ui/controls/FormButton.h"
+#include "platform/ui/controls/ButtonWidget.h"
 #include "platform/ui/controls/TControl.h"
 
 class TButton : public TControl {
@@ -37,7 +37,7 @@ protected:
     void FontChanged() override;
 
 private:
-    QPointer<FormButton> button_;
+    QPointer<ButtonWidget> button_;
     std::string caption_;
     int tabOrder_ = -1;
     bool tabStop_ = true;

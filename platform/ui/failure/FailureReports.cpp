@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/ui/base/Exceptions.h"
+#include "player/ProductNames.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string baseName(std::string_view path) {
 std::string executableName() {
     char path[4096];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? baseName(std::string_view(path, static_cast<std::size_t>(n))) : "rizur-player";
+    return n > 0 ? baseName(std::string_view(path, static_cast<std::size_t>(n))) : kProgramName;
 }
 
 std::string demangle(const char* name) {

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/TGraphicControl.h"
 #include "platform/ui/form/FormScaler.h"
 #include "platform/ui/form/FormWidget.h"
+#include "platform/ui/form/WindowDecorations.h"
 
 TForm::TForm(TComponent* owner) : TComponent(owner), widget_(std::make_unique<FormWidget>(*this)) {
     font_.OnChange = [this] { windowFontChanged(); };
@@ -84,6 +85,20 @@ void TForm::applyWindowFlags() {
         if (has(TBorderIcon::biMaximize) && !fixed) flags |= Qt::WindowMaximizeButtonHint;
     }
     widget_->setWindowFlags(flags);
+    askWindowManager();
+}
+
+// The frame's decorations as the flags above say, without the resize handles and resize
+// function that the toolkit asks for on every titled window; once the native window exists.
+void TForm::askWindowManager() {
+    if (borderStyle_ == TFormBorderStyle::bsNone || !widget_->testAttribute(Qt::WA_WState_Created))
+        return;
+    const Qt::WindowFlags flags = widget_->windowFlags();
+    askForDecorations(*widget_, {.title = true,
+                                 .minimize = flags.testFlag(Qt::WindowMinimizeButtonHint),
+                                 .maximize = flags.testFlag(Qt::WindowMaximizeButtonHint),
+                                 .sizeable = borderStyle_ == TFormBorderStyle::bsSizeable ||
+                                             borderStyle_ == TFormBorderStyle::bsSizeToolWin});
 }
 
 void TForm::applyClientSize() {
@@ -119,21 +134,23 @@ void TForm::describePictureButton(TControl& picture, TLabel& caption) {
 
 void TForm::describeLabel(TLabel& value, TLabel& title) {
     accessibleParts_.push_back(
+        {.kind = AccessiblePart::Kind::Title, .value = &value, .title = &title});
+    accessibleParts_.push_back(
         {.kind = AccessiblePart::Kind::Label, .value = &value, .title = &title});
 }
 
 void TForm::captionChanged(const TLabel& label, const std::string& oldText) {
     for (std::size_t i = 0; i < accessibleParts_.size(); ++i) {
         const AccessiblePart& part = accessibleParts_[i];
-        if (&label == part.value)
-            announceTextChange(*widget_, i, oldText);
-        else if (&label == part.caption || &label == part.title)
-            announceNameChange(*widget_, i);
+        if (&label == part.shownLabel()) announceTextChange(*widget_, i, oldText);
+        if (&label == part.caption || &label == part.title) announceNameChange(*widget_, i);
     }
 }
 
 void TForm::Show() {
     visible_ = true;
+    widget_->winId();
+    askWindowManager();
     widget_->show();
 }
 

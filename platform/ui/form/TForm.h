@@ -104,7 +104,7 @@ public:
 
     // What a screen reader is told of the painted controls (AccessiblePart.h), in this order,
     // before the window's push buttons. Described once the layout is read; a control in no
-    // part stays out of its sight.
+    // part stays out of its sight. A label is told as two parts: its title, then its value.
     void describePictureButton(TControl& picture, TLabel& caption);
     void describeLabel(TLabel& value, TLabel& title);
     const std::vector<AccessiblePart>& accessibleParts() const { return accessibleParts_; }
@@ -130,6 +130,7 @@ private:
 
     TGraphicControl* controlAt(const QPoint& point) const;
     void applyWindowFlags();
+    void askWindowManager();
     void applyClientSize();
     void windowFontChanged();
     void paintBackground(QPainter& painter, const QRect& area) const;

@@ -43,8 +43,8 @@ QPalette::ColorRole systemRole(TColor color) {
 }  // namespace
 
 QColor colorToQColor(TColor color) {
+    if (isSystemColor(color)) return QApplication::palette().color(systemRole(color));
     const auto bits = static_cast<std::uint32_t>(color);
-    if (bits & 0x80000000u) return QApplication::palette().color(systemRole(color));
     return QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
 }
 

@@ -29,6 +29,11 @@ inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 inline constexpr TColor clWindow = static_cast<TColor>(0x80000005);
 inline constexpr TColor clBtnText = static_cast<TColor>(0x80000012);
 
+// Whether the colour names a palette role rather than fixed RGB.
+constexpr bool isSystemColor(TColor color) {
+    return (static_cast<std::uint32_t>(color) & 0x80000000u) != 0;
+}
+
 // The colour to draw with now: fixed colours as stored, system colours from the palette.
 QColor colorToQColor(TColor color);
 

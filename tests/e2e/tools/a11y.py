@@ -5,7 +5,8 @@
     a11y.py tree        prints the player's accessibility tree, one node a line: role, name,
                         states, and a label's text or a button's actions
     a11y.py check       checks that tree: a frame named by the window's caption holding, in
-                        this order, the two display labels, the five picture buttons and the
+                        this order, the two display labels each after its title (the title
+                        labels it, over the bus's relations), the five picture buttons and the
                         two push buttons, each with its role, name, state, text or action, and
                         nothing else; prints what is wrong and exits 1 otherwise
     a11y.py press NAME  runs the press action of the push button NAME
@@ -23,7 +24,8 @@ from gi.repository import GLib
 
 APPLICATION = "rizur-player"
 WINDOW = "Duvor Dored"
-LABELS = ["Track Number", "Track Time"]
+# The display's labels, each after the title that labels it.
+LABELS = [("Track Number:", "Track Number"), ("Track Time:", "Track Time")]
 PICTURE_BUTTONS = ["PLAY", "PAWS", "STOP", "PREV", "NEXT"]
 PUSH_BUTTONS = ["DOD Entertainment", "Quit"]
 
@@ -98,7 +100,8 @@ def find(role, name):
 def check():
     problems = []
     nodes = children(window())
-    expected = ([("label", n) for n in LABELS] + [("push button", n) for n in PICTURE_BUTTONS] +
+    expected = ([("label", n) for pair in LABELS for n in pair] +
+                [("push button", n) for n in PICTURE_BUTTONS] +
                 [("push button", n) for n in PUSH_BUTTONS])
     got = [(c.getRoleName(), c.name) for c in nodes]
     if got != expected:
@@ -122,8 +125,23 @@ def check():
         extent = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         if extent.width <= 0 or extent.height <= 0:
             problems.append("%s has no area" % what)
+    named = {c.name: c for c in nodes}
+    for title, value in LABELS:
+        if title not in named or value not in named:
+            continue
+        for node, kind, other in ((named[value], pyatspi.RELATION_LABELLED_BY, title),
+                                  (named[title], pyatspi.RELATION_LABEL_FOR, value)):
+            related = related_names(node, kind)
+            if related != [other]:
+                problems.append("%r is %s %s, expected %r" % (node.name, kind, related, other))
     if problems:
         sys.exit("\n".join(problems))
+
+
+def related_names(node, kind):
+    """The names of the nodes that `node` has the relation `kind` to."""
+    return [r.getTarget(i).name for r in node.getRelationSet() if r.getRelationType() == kind
+            for i in range(r.getNTargets())]
 
 
 def press(name):

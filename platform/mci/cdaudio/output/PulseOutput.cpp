@@ -22,6 +22,7 @@
 #include "platform/mci/cdaudio/base/PcmFormat.h"
 #include "platform/mci/cdaudio/output/OutputBackends.h"
 #include "platform/mci/cdaudio/output/PulseLibrary.h"
+#include "player/ProductNames.h"
 
 namespace cdaudio {
 namespace {
@@ -165,7 +166,7 @@ std::string PulseOutput::start(Render render, Failure onFailure) {
 
 // With the loop's lock held: waits until the server answers or refuses.
 std::string PulseOutput::connect() {
-    context_ = pulse().pa_context_new(pulse().pa_threaded_mainloop_get_api(loop_), "Rizur Player");
+    context_ = pulse().pa_context_new(pulse().pa_threaded_mainloop_get_api(loop_), kDisplayName);
     if (context_ == nullptr) return noServer("out of memory");
     pulse().pa_context_set_state_callback(context_, onContextState, this);
     if (pulse().pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)

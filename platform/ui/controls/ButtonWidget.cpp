@@ -1,8 +1,8 @@
-#include "platform/ui/controls/FormButton.h"
+#include "platform/ui/controls/ButtonWidget.h"
 
 #include <QKeyEvent>
 
-void FormButton::keyPressEvent(QKeyEvent* event) {
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // Only a plain Enter presses the button; the toolkit's button takes Shift+Enter and the like

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <functional>
 
-class FormButton : public QPushButton {
+class ButtonWidget : public QPushButton {
 public:
-    explicit FormButton(QWidget* parent = nullptr) : QPushButton(parent) {}
+    explicit ButtonWidget(QWidget* parent = nullptr) : QPushButton(parent) {}
 
     // Receives true for a forward move, false for a backward one.
     std::function<void(bool forward)> onArrowKey;

@@ -1,4 +1,4 @@
-#include "app/Registration.h"
+#include "app/DeviceDrivers.h"
 
 void registerDeviceDrivers(cdaudio::PlaybackSettings settings) {
     registerCdAudioDriver(settings);

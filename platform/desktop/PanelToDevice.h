@@ -1,6 +1,6 @@
 #pragma once
-// What the desktop's media panel asks of the disc beyond the window's buttons: the loudness of
-// the player's own sound, and a jump within the current track. Sent to the device through the
+// Sends the desktop's media panel's requests beyond the window's buttons to the device: the
+// loudness of the player's own sound, and a jump within the current track. Sent through the
 // command interface; the window's display follows at its next tick. GUI thread only.
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/desktop/PanelCommands.h"
+#include "platform/desktop/PanelToDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +9,9 @@
 namespace desktop {
 namespace {
 
-constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
-
 // Without Wait: a play would otherwise not return before the disc ends.
 bool send(mci::DeviceId device, mci::Command command, mci::Flags flags, mci::ParamBlock block) {
     return mci::sendCommand(device, command, flags, block) == mci::error::None;
-}
-
-// A place in a track in the track/minute/second/frame format the player sets; a track longer
-// than 255 minutes does not exist on a CD.
-std::uint32_t tmsfAt(int track, std::int64_t us) {
-    const std::int64_t frames = us * mci::kFramesPerSecond / kMicrosecondsPerSecond;
-    const std::int64_t seconds = frames / mci::kFramesPerSecond;
-    return mci::packTmsf({static_cast<std::uint8_t>(track),
-                          static_cast<std::uint8_t>(std::min<std::int64_t>(seconds / 60, 255)),
-                          static_cast<std::uint8_t>(seconds % 60),
-                          static_cast<std::uint8_t>(frames % mci::kFramesPerSecond)});
 }
 
 }  // namespace
@@ -47,7 +34,9 @@ bool writeVolume(mci::DeviceId device, double volume) {
 }
 
 bool seekInTrack(mci::DeviceId device, int track, std::int64_t us, bool playOn) {
-    const std::uint32_t to = tmsfAt(track, std::max<std::int64_t>(us, 0));
+    // The place in the track/minute/second/frame format the player sets.
+    const std::uint32_t to =
+        mci::microsecondsToTmsf(static_cast<std::uint8_t>(track), std::max<std::int64_t>(us, 0));
     if (playOn) {
         mci::PlayParams play;
         play.from = to;

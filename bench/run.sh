@@ -54,7 +54,7 @@ if [ "$BUILD_FIRST" = 1 ]; then
 fi
 for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
             bench/bench-tick-window bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
-            bench/bench-display bench/bench-click-to-sound; do
+            bench/bench-display bench/bench-click-to-sound bench/bench-flac-sheet; do
     [ -x "$BUILD/$tool" ] || { echo "missing $BUILD/$tool" >&2; exit 2; }
 done
 DEMO="$BUILD/demo-disc/demo.cue"
@@ -72,6 +72,7 @@ echo "Rizur Player benchmarks: $(date -u '+%Y-%m-%d %H:%M UTC'), build $BUILD," 
      "$RUNS runs, $CPU_RUNS x ${PLAY_SECONDS}s of playing" >&2
 
 measure_startup "$RUNS"
+measure_flac_startup "$RUNS"
 if [ "$STARTUP_ONLY" = 1 ]; then
     print_startup_table
     exit
@@ -79,6 +80,7 @@ fi
 measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
 measure_peers "$CPU_RUNS" "$PLAY_SECONDS"
 measure_click_to_sound "$CLICK_RUNS"
+measure_first_sound "$CLICK_RUNS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
 measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"
 measure_scratch_stall

@@ -10,6 +10,12 @@
 //       the player's window has its client origin at X Y; track 2 of the coded disc starts at
 //       disc frame T2 (frame 0 is the start of track 1). Plays, then clicks NEXT, PREV, PAWS
 //       (twice), STOP, PLAY and Quit, and prints key=value figures in milliseconds.
+//   bench-click-to-sound --first X Y AT_MS click|panel -- PROGRAM [ARGS...]
+//       starts the player (PROGRAM), whose window will have its client origin at X Y, and
+//       AT_MS after starting it asks it to play from stopped: a click on PLAY, or the media
+//       panel's Play sent over the session bus (stamped before dbus-send is started, so its
+//       start counts too). Prints first_ms, the time to the disc's first frame at the sink,
+//       or -1 when it never came, then clicks Quit.
 //   bench-click-to-sound --paplay WAVE
 //       starts paplay on the coded WAVE and prints the time to its first frame at the sink.
 //
@@ -264,6 +270,51 @@ int runPlayer(int x, int y, std::int64_t track2) {
     return 0;
 }
 
+// The first frame of the disc heard after `since`, in ms after it; -1 when it does not come
+// within `waitMs`.
+double firstDiscFrameMs(MonitorRecording& rec, std::size_t from, Clock::time_point since,
+                        int waitMs) {
+    for (int waited = 0; waited <= waitMs; waited += 10) {
+        sleepMs(10);
+        const std::size_t end = rec.frames();
+        for (std::size_t f = from; f < end; ++f)
+            if (rec.discFrame(f) && rec.time(f) > since) return msSince(since, rec.time(f));
+        from = end;
+    }
+    return -1;
+}
+
+int runFirst(int x, int y, int atMs, bool panel, char** program) {
+    MonitorRecording rec;
+    Clicker clicker;
+    if (!clicker.open()) return std::fprintf(stderr, "no X test extension\n"), 1;
+    if (!rec.start()) return std::fprintf(stderr, "the sink's monitor cannot be recorded\n"), 1;
+    std::vector<std::string> args;
+    for (char** a = program; *a != nullptr; ++a) args.emplace_back(*a);
+    const Clock::time_point started = Clock::now();
+    const pid_t pid = spawn(args);
+    if (pid < 0) return std::fprintf(stderr, "the player did not start\n"), 1;
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(atMs));
+    const std::size_t from = rec.frames();
+    Clock::time_point asked;
+    if (panel) {
+        asked = Clock::now();
+        const pid_t send = spawn({"dbus-send", "--session", "--type=method_call",
+                                  "--dest=org.mpris.MediaPlayer2.rizur_player",
+                                  "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player.Play"});
+        if (send > 0) waitpid(send, nullptr, 0);
+    } else {
+        asked = clicker.click(x + 40, y + 200);
+    }
+    const double firstMs = firstDiscFrameMs(rec, from, asked, 3000);
+    clicker.click(x + 360, y + 16);
+    for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) sleepMs(50);
+    if (waitpid(pid, nullptr, WNOHANG) == 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    rec.stop();
+    std::printf("first_ms=%.1f\n", firstMs);
+    return 0;
+}
+
 int runPaplay(const char* wave) {
     MonitorRecording rec;
     if (!rec.start()) return std::fprintf(stderr, "the sink's monitor cannot be recorded\n"), 1;
@@ -292,6 +343,11 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--player") == 0)
         return runPlayer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoll(argv[4]));
     if (argc == 3 && std::strcmp(argv[1], "--paplay") == 0) return runPaplay(argv[2]);
-    std::fprintf(stderr, "usage: bench-click-to-sound --player X Y TRACK2 | --paplay WAVE\n");
+    if (argc >= 8 && std::strcmp(argv[1], "--first") == 0 && std::strcmp(argv[6], "--") == 0)
+        return runFirst(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                        std::strcmp(argv[5], "panel") == 0, argv + 7);
+    std::fprintf(stderr,
+                 "usage: bench-click-to-sound --player X Y TRACK2 | --paplay WAVE |\n"
+                 "       --first X Y AT_MS click|panel -- PROGRAM [ARGS...]\n");
     return 2;
 }

@@ -56,6 +56,24 @@ start_steps() {
     done
 }
 
+# The start of a disc of 99 FLAC files beside one of one FLAC file as long: first paint and peak
+# memory, alternating, as measure_startup measures them.
+measure_flac_startup() {
+    local runs=$1 i who
+    echo "start-up on 99 FLAC files and on one: $runs runs each, alternating" >&2
+    mkdir -p "$E2E_TMP/flac99" "$E2E_TMP/flac1"
+    "$BUILD/bench/bench-flac-sheet" "$E2E_TMP/flac99" 99 2 || fail "no FLAC files"
+    "$BUILD/bench/bench-flac-sheet" "$E2E_TMP/flac1" 1 198 || fail "no FLAC file"
+    for i in $(seq "$runs"); do
+        startup_once flac1 "$BUILD/rizur-player" "$E2E_TMP/flac1/sheet.cue"
+        startup_once flac99 "$BUILD/rizur-player" "$E2E_TMP/flac99/sheet.cue"
+    done
+    for who in flac1 flac99; do
+        FIG[paint_$who]=$(startup_median "$who" first_paint_ms)
+        FIG[rss_$who]=$(startup_median "$who" peak_rss_kb)
+    done
+}
+
 # --- 3: CPU time while playing -------------------------------------------------------------------
 
 # Writes $1.bin/$1.cue, one audio track of at least $2 seconds made of the demo disc's audio
@@ -327,6 +345,7 @@ measure_click_to_sound() {
         [ -n "$win" ] || fail "the player window did not appear"
         sleep 0.5
         client_origin "$win"
+        CLICK_X=$CX CLICK_Y=$CY
         "$BUILD/bench/bench-click-to-sound" --player "$CX" "$CY" $((10 * 44100)) \
             >>"$E2E_TMP/click" 2>>"$E2E_TMP/click.log" || fail "bench-click-to-sound failed"
         for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -342,6 +361,39 @@ measure_click_to_sound() {
     done
     FIG[paplay_first_ms]=$(while read -r l; do field paplay_first_ms "$l"; done \
         <"$E2E_TMP/click.paplay" | median)
+}
+
+# First sound from stopped: the player is started, and AT ms after its start asked to play,
+# by a click on PLAY or by the media panel over the session bus; then on the virtual drive
+# (a 4x drive, its disc spinning) by a click. Each figure is the time from the request to the
+# disc's first frame at the sink. Needs the window's place from measure_click_to_sound.
+FIRST_SOUND_FIGURES=(first_click_1s first_click_10s first_panel_1s first_panel_10s
+                     first_drive_1s)
+measure_first_sound() {
+    local runs=$1 i name via at player
+    echo "first sound from stopped: $runs runs of PLAY 1 s and 10 s after the start, by a" \
+         "click and by the panel, and on a 4x drive 1 s after" >&2
+    [ -n "${CLICK_X:-}" ] || fail "measure_click_to_sound must run first (the window's place)"
+    for name in "${FIRST_SOUND_FIGURES[@]}"; do : >"$E2E_TMP/$name"; done
+    for i in $(seq "$runs"); do
+        for name in "${FIRST_SOUND_FIGURES[@]}"; do
+            read -r _ via at <<<"${name//_/ }"
+            player=("$BUILD/rizur-player" "$E2E_TMP/coded.cue")
+            if [ "$via" = drive ]; then
+                use_virtual_drive "$BUILD/tests/vdrive/librizur_vdrive.so"
+                vdrive_set "disc $E2E_TMP/coded.cue" "speed 4 40"
+                player=(env "LD_PRELOAD=$VDRIVE_LIB" "$BUILD/rizur-player")
+                via=click
+            fi
+            "$BUILD/bench/bench-click-to-sound" --first "$CLICK_X" "$CLICK_Y" $((${at%s} * 1000)) \
+                "$via" -- "${player[@]}" \
+                >>"$E2E_TMP/$name" 2>>"$E2E_TMP/click.log" || fail "bench-click-to-sound failed"
+        done
+    done
+    for name in "${FIRST_SOUND_FIGURES[@]}"; do
+        FIG[$name]=$(while read -r l; do field first_ms "$l"; done <"$E2E_TMP/$name" | median)
+        if grep -q "first_ms=-1" "$E2E_TMP/$name"; then FIG[$name]=never; fi
+    done
 }
 
 # --- 4: the GUI thread's longest stall -----------------------------------------------------------
@@ -467,6 +519,12 @@ verdict() {
     if awk "BEGIN { exit !($1) }"; then echo met; else echo >>"$E2E_TMP/missed"; echo MISSED; fi
 }
 
+# ms_verdict VALUE GOAL: the verdict on a time in ms, where "never" (the sound never came)
+# misses any goal.
+ms_verdict() {
+    if [ "$1" = never ]; then echo >>"$E2E_TMP/missed"; echo MISSED; else verdict "$1 <= $2"; fi
+}
+
 # One row per transport step: when the old sound was last heard and the new first heard at the
 # sink, after the click, beside the time paplay's first sound takes to reach the sink.
 click_rows() {
@@ -477,14 +535,38 @@ click_rows() {
             *_new_ms) goal=150; what="new sound starts" ;;
         esac
         value=${FIG[$name]}
-        if [ "$value" = never ]; then
-            echo >>"$E2E_TMP/missed"; v=MISSED
-        else
-            v=$(verdict "$value <= $goal")
-        fi
+        v=$(ms_verdict "$value" "$goal")
         row "${name%%_*}: $what, ms (vs paplay's start)" "$value" "${FIG[paplay_first_ms]}" "-" \
             "<= $goal ms" "$v"
     done
+}
+
+# First sound from stopped, beside paplay's first sound; 50 ms on an image, 150 on the drive.
+first_sound_rows() {
+    local name goal v value what via at
+    for name in "${FIRST_SOUND_FIGURES[@]}"; do
+        read -r _ via at <<<"${name//_/ }"
+        case $via in
+            drive) goal=150; what="click on PLAY, 4x drive" ;;
+            click) goal=50; what="click on PLAY" ;;
+            panel) goal=50; what="panel's Play" ;;
+        esac
+        value=${FIG[$name]}
+        v=$(ms_verdict "$value" "$goal")
+        row "first sound, $what $at in, ms" "$value" "${FIG[paplay_first_ms]}" "-" \
+            "<= $goal ms" "$v"
+    done
+}
+
+# 99 FLAC files against one as long.
+flac_rows() {
+    local v
+    v=$(verdict "${FIG[paint_flac99]} <= 1.1 * ${FIG[paint_flac1]}")
+    row "first paint, ms, 99 FLAC files (vs one)" "${FIG[paint_flac99]}" "${FIG[paint_flac1]}" \
+        "$(ratio "${FIG[paint_flac99]}" "${FIG[paint_flac1]}")" "<= 1.1x" "$v"
+    v=$(verdict "${FIG[rss_flac99]} - ${FIG[rss_flac1]} <= 2048")
+    row "peak RSS, kB, 99 FLAC files (vs one)" "${FIG[rss_flac99]}" "${FIG[rss_flac1]}" \
+        "$(mb_more "${FIG[rss_flac99]}" "${FIG[rss_flac1]}")" "<= +2 MB" "$v"
 }
 
 startup_rows() {
@@ -509,6 +591,7 @@ print_startup_table() {
     echo
     row "figure (median)" "player" "yardstick" "ratio" "goal" "verdict"
     startup_rows
+    flac_rows
     echo
     echo "start, ms after exec (toolkit connected, window created, mapped, painted; CPU ms by"
     echo "the paint)"
@@ -544,7 +627,9 @@ print_table() {
         row "wake-ups/s, playing (vs $name)" "${FIG[wakeups_player]}" \
             "${FIG[wakeups_peer_$name]}" "-" "(peer)" "-"
     done
+    flac_rows
     click_rows
+    first_sound_rows
     v=$(verdict "${FIG[handler_max_ms]} < 5")
     row "GUI handler call max, ms" "${FIG[handler_max_ms]}" "-" "-" "< 5 ms" "$v"
     v=$(verdict "${FIG[handler_p99_ms]} < 5")

@@ -58,7 +58,7 @@ if [ "$BUILD_FIRST" = 1 ]; then
 fi
 for tool in rizur-player bench/bench-first-paint bench/bench-bare-window bench/bench-text-window \
             bench/bench-tick-window bench/bench-gui-stall tests/vdrive/librizur_vdrive.so \
-            bench/bench-display bench/bench-click-to-sound; do
+            bench/bench-display bench/bench-click-to-sound bench/bench-flac-sheet; do
     [ -x "$BUILD/$tool" ] || { echo "missing $BUILD/$tool" >&2; exit 2; }
 done
 DEMO="$BUILD/demo-disc/demo.cue"
@@ -86,6 +86,7 @@ if [ "$TITLES_ONLY" = 1 ]; then
     exit
 fi
 measure_startup "$RUNS"
+measure_flac_startup "$RUNS"
 if [ "$STARTUP_ONLY" = 1 ]; then
     print_startup_table
     exit
@@ -93,6 +94,7 @@ fi
 measure_playing_cpu "$CPU_RUNS" "$PLAY_SECONDS"
 measure_peers "$CPU_RUNS" "$PLAY_SECONDS"
 measure_click_to_sound "$CLICK_RUNS"
+measure_first_sound "$CLICK_RUNS"
 measure_gui_stall "$RUNS" "$STALL_ROUNDS"
 measure_gui_stall_slow_drive "$RUNS" "$STALL_ROUNDS"
 measure_lookup_stall "$RUNS"

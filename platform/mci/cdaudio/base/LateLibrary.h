@@ -25,10 +25,13 @@ bool resolveFunction(void* handle, const char* name, Function& function) {
 }
 
 // Opens `soname` and has `fill(handle, table)` resolve every function of the table. The library
-// stays loaded for the rest of the process once its table is complete.
+// stays loaded for the rest of the process once its table is complete. Its own calls into the
+// libraries it needs are bound when first made, as a linked program's are: binding them all at
+// the load (the sound server's client needs some twenty libraries) doubled the time the first
+// play waited for it. The functions of the table are looked up now.
 template <class Table, class Fill>
 LateLibrary<Table> loadLateLibrary(const char* soname, Fill fill) {
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) return {std::nullopt, std::string(soname) + " cannot be loaded"};
     Table table{};
     if (!fill(handle, table)) {

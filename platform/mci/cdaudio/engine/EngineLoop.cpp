@@ -39,8 +39,14 @@ constexpr auto kIdleMediaCheck = 500ms;
 // ask the drive about its disc on time.
 constexpr auto kPlayingWake = 100ms;
 constexpr auto kIdleWake = 250ms;
-// Sound read ahead before the output starts, so a slow first read is not heard as a gap.
+// Sound read ahead before the output starts, so a slow first read is not heard as a gap. An
+// image's first read is only this much, so the output starts at once and the rest of the
+// batch is read while it does. A drive's is what the sound server holds before it plays: a
+// spinning disc is heard after three reads, and a 4x drive reads four times as fast as it plays.
 constexpr std::size_t kPrefillFrames = kSampleRate / 2;
+constexpr std::size_t kDrivePrefillFrames = kSampleRate / 4;
+constexpr int kPrefillPieces =
+    static_cast<int>((static_cast<std::int64_t>(kPrefillFrames) + kPieceFrames - 1) / kPieceFrames);
 // Sectors a piece holds.
 constexpr int kPieceSectors = static_cast<int>(kPieceFrames / kFramesPerSector);
 // Sectors expected to fail (see DriveDamage) are read to make sure only while the sound ahead
@@ -105,7 +111,9 @@ bool PlaybackEngine::syncOutput() {
         return true;
     }
     const bool wanted =
-        session_ && (output_.running || ring_.size() >= kPrefillFrames || session_->readerDone());
+        session_ &&
+        (output_.running || ring_.size() >= (drive_ ? kDrivePrefillFrames : kPrefillFrames) ||
+         session_->readerDone());
     if (wanted == output_.running) return false;
     output_.restart = false;  // a fresh or stopped output holds nothing
     // Only this thread replaces the device, so the pointer stays good without the lock.
@@ -192,9 +200,10 @@ bool PlaybackEngine::readAhead() {
     const std::int64_t reserve = drive_ ? LossFiller::kReserve : 0;
     if (ring_.space() < static_cast<std::size_t>(readBatchFrames() + reserve)) return false;
     if (drive_) return readDrivePiece();
+    const int pieces = output_.running ? kImagePiecesPerCall : kPrefillPieces;
     std::vector<SectorRead> reads;
-    for (std::int64_t at = session_->read;
-         at < session_->total && std::ssize(reads) < kImagePiecesPerCall; at += reads.back().count)
+    for (std::int64_t at = session_->read; at < session_->total && std::ssize(reads) < pieces;
+         at += reads.back().count)
         reads.push_back(pieceAt(at));
     const std::uint64_t id = session_->id;
     const std::optional<std::vector<SectorRead>> done = readPieces(std::move(reads));

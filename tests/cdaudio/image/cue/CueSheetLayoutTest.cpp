@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "CueSheetFixtures.h"
 #include "DiscImageFixture.h"
@@ -254,6 +256,47 @@ TEST_P(CueLayout, TracksAndSoundAsTheSheetLaysThemOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CueSheets, CueLayout, ::testing::ValuesIn(kLayouts), RowName{});
+
+// Descriptors this process holds open now.
+int openDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// A sheet of many sound files holds none of them open until it is read, and only a couple
+// while it is: a file is opened when its sound is wanted, and its length comes from its header.
+TEST(CueSheetFiles, ManyFlacFilesAreOpenedOnlyWhileTheyAreRead) {
+    constexpr int kFiles = 99;
+    DiscImageFixture fixture;
+    Bytes expected;
+    std::string sheet;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "t" + std::to_string(i) + ".flac";
+        const Bytes flac =
+            fixture.writeSound(name, 2 + i % 3, 100 + i, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+        expected.insert(expected.end(), flac.begin(), flac.end());
+        sheet += "FILE " + name + " WAVE\n TRACK " + std::to_string(i + 1) +
+                 " AUDIO\n  INDEX 01 00:00:00\n";
+    }
+    fixture.writeText("disc.cue", sheet);
+
+    const int before = openDescriptors();
+    OpenedSource opened = openDiscSource(fixture.path("disc.cue").string());
+    ASSERT_EQ(opened.error.code, 0u) << opened.error.detail;
+    ASSERT_EQ(opened.toc.tracks.size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(openDescriptors(), before) << "files held open before anything was read";
+
+    const std::int32_t end = opened.toc.tracks.back().endLsn;
+    Bytes sound(static_cast<std::size_t>(end) * kSectorBytes);
+    ASSERT_EQ(opened.source->readAudio(0, end, sound.data()), ReadStatus::Ok);
+    EXPECT_TRUE(sound == expected) << "the sound differs from the files the sheet names";
+    EXPECT_LE(openDescriptors(), before + 2) << "files left open after they were read";
+
+    opened.source.reset();
+    EXPECT_EQ(openDescriptors(), before) << "files left open after the disc was closed";
+}
 
 }  // namespace
 }  // namespace cdaudio::test

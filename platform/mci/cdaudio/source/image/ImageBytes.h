@@ -17,6 +17,10 @@ public:
     // Reads exactly `bytes` bytes from `offset`. False when the file ends early (it may have
     // shrunk since it was opened) or cannot be read.
     virtual bool read(std::int64_t offset, std::size_t bytes, void* out) const = 0;
+
+    // True for sound decoded when it is read, its length taken from the file's header: reading
+    // it only to check it would open its decoder, so a check of the image takes its length.
+    virtual bool decodedOnRead() const { return false; }
 };
 
 }  // namespace cdaudio

@@ -16,6 +16,17 @@ public:
     DiscToc readToc(SourceError&) override { return image_.toc; }
 
     ReadStatus readAudio(std::int32_t lsn, int count, std::uint8_t* out) override {
+        return read(lsn, count, out, false);
+    }
+
+    // Reads as readAudio does, but of a file decoded on read only checks that the bytes lie
+    // within it: a sheet of many sound files opens none of them before it plays.
+    bool checkAudio(std::int32_t lsn, int count, std::uint8_t* out) const {
+        return read(lsn, count, out, true) == ReadStatus::Ok;
+    }
+
+private:
+    ReadStatus read(std::int32_t lsn, int count, std::uint8_t* out, bool checkOnly) const {
         if (lsn < 0 || count < 0) return ReadStatus::Error;
         std::int64_t at = std::int64_t{lsn} * kBytesPerSector;
         std::int64_t wanted = std::int64_t{count} * kBytesPerSector;
@@ -30,7 +41,7 @@ public:
         for (--it; wanted > 0; ++it) {
             const std::int64_t within = at - it->discByte;
             const std::int64_t n = std::min(wanted, it->bytes - within);
-            if (!readPiece(it->from, within, n, out)) return ReadStatus::Error;
+            if (!readPiece(it->from, within, n, out, checkOnly)) return ReadStatus::Error;
             at += n;
             wanted -= n;
             out += n;
@@ -38,11 +49,10 @@ public:
         return ReadStatus::Ok;
     }
 
-private:
     // Reads `bytes` bytes of a piece from `within` bytes into it. Sectors with sub-channel data
     // are read one stretch at a time, skipping the 96 bytes after each sector's audio.
     bool readPiece(const PieceSource& from, std::int64_t within, std::int64_t bytes,
-                   std::uint8_t* out) const {
+                   std::uint8_t* out, bool checkOnly) const {
         if (from.file < 0) {
             std::memset(out, 0, static_cast<std::size_t>(bytes));
             return true;
@@ -56,7 +66,11 @@ private:
                                        : std::min(bytes, kBytesPerSector - inSector);
             const std::int64_t offset =
                 from.base + stream / kBytesPerSector * from.stride + inSector;
-            if (!file.read(offset, static_cast<std::size_t>(n), out)) return false;
+            if (checkOnly && file.decodedOnRead()) {
+                if (offset < 0 || offset + n > file.size()) return false;
+            } else if (!file.read(offset, static_cast<std::size_t>(n), out)) {
+                return false;
+            }
             stream += n;
             bytes -= n;
             out += n;
@@ -67,12 +81,12 @@ private:
     MappedImage image_;
 };
 
-bool readsEveryTrack(DiscSource& source, const DiscToc& toc) {
+bool readsEveryTrack(const MappedImageSource& source, const DiscToc& toc) {
     std::array<std::uint8_t, kBytesPerSector> sector{};
     for (const TrackInfo& t : toc.tracks) {
         if (!t.audio) continue;
-        if (source.readAudio(t.startLsn, 1, sector.data()) != ReadStatus::Ok ||
-            source.readAudio(t.endLsn - 1, 1, sector.data()) != ReadStatus::Ok)
+        if (!source.checkAudio(t.startLsn, 1, sector.data()) ||
+            !source.checkAudio(t.endLsn - 1, 1, sector.data()))
             return false;
     }
     return true;

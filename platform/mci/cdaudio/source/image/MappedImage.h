@@ -58,7 +58,8 @@ private:
 std::int64_t audioBytesIn(std::int64_t bytes, int stride);
 
 // Checks the image and turns it into a source: it must have tracks, audio among them, and the
-// first and last sector of every audio track must read. `image` names the image in messages.
+// first and last sector of every audio track must read (of a sound file decoded on read: lie
+// within its length). `image` names the image in messages.
 OpenedSource openMappedImage(MappedImage image, const std::string& name);
 
 }  // namespace cdaudio

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,10 +20,16 @@ std::optional<std::string> readSheetFile(const std::filesystem::path& path, cons
         return std::nullopt;
     }
     // Read to the end rather than to the size measured at the open: a file that grows
-    // meanwhile is still held to the cap.
-    std::string text(kMaxSheetBytes + 1, '\0');
+    // meanwhile is still held to the cap. The buffer starts at the measured size plus one byte
+    // (so the end shows without a second allocation) and grows only for a growing file: a
+    // sheet of a few kilobytes costs a few kilobytes, not the cap zero-filled.
+    std::string text(static_cast<std::size_t>(file.size) + 1, '\0');
     std::size_t got = 0;
-    while (got < text.size()) {
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > kMaxSheetBytes) break;
+            text.resize(std::min(text.size() * 2, kMaxSheetBytes + 1), '\0');
+        }
         const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) problem = "the " + kind + " cannot be read (" + std::strerror(errno) + ")";

@@ -5,21 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
 
+#include "platform/titles/CoverPicture.h"
 #include "player/ProductNames.h"
 
 namespace titles {
@@ -67,36 +64,6 @@ bool ownFolder(int fd) {
 
 int openDirAt(int at, const QByteArray& name) {
     return ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// The CRC-32 that PNG's chunks carry (polynomial 0xEDB88320, reflected).
-quint32 crc32(const uchar* data, std::size_t size) {
-    quint32 crc = 0xffffffffu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = crc & 1u ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-// Whether `bytes` is a whole PNG: its signature, then chunks whose checksums hold, up to IEND.
-// Read before the decoder sees the bytes, which would print its own complaint about a cut or
-// damaged file on stderr.
-bool isWholePng(const QByteArray& bytes) {
-    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-    if (!bytes.startsWith(QByteArray::fromRawData(kSignature, 8))) return false;
-    qsizetype at = 8;
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    while (bytes.size() - at >= 12) {
-        const quint32 length = qFromBigEndian<quint32>(data + at);
-        if (length > quint32(bytes.size() - at - 12)) return false;
-        const uchar* type = data + at + 4;
-        const quint32 crc = qFromBigEndian<quint32>(type + 4 + length);
-        if (crc32(type, 4 + std::size_t(length)) != crc) return false;
-        if (std::equal(type, type + 4, "IEND")) return true;
-        at += 12 + qsizetype(length);
-    }
-    return false;
 }
 
 }  // namespace
@@ -204,47 +171,20 @@ void TitleCache::storeNotFound(const std::string& discId) {
     write("discs", notFoundName(discId), QByteArray());
 }
 
-// Only the header is read here: the picture is decoded by whoever shows it.
 QString TitleCache::cover(const std::string& releaseId) {
     const QString name = coverName(releaseId);
     const std::optional<QByteArray> bytes = read("covers", name, kLargestStoredCover);
     if (!bytes) return {};
-    QBuffer buffer;
-    buffer.setData(*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (isWholePng(*bytes) && size.isValid() && size.width() <= kStoredCoverSide &&
-        size.height() <= kStoredCoverSide)
-        return folder_ + QStringLiteral("/covers/") + name;
+    if (isStoredCover(*bytes)) return folder_ + QStringLiteral("/covers/") + name;
     remove("covers", name);
     return {};
 }
 
 QString TitleCache::storeCover(const std::string& releaseId, const QByteArray& picture) {
-    // A PNG is checked whole first, so that its decoder has nothing to complain of on stderr.
-    if (picture.startsWith("\x89PNG") && !isWholePng(picture)) return {};
-    QBuffer buffer;
-    buffer.setData(picture);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kLargestCoverSide || size.height() > kLargestCoverSide)
-        return {};
-    if (size.width() > kStoredCoverSide || size.height() > kStoredCoverSide)
-        reader.setScaledSize(size.scaled(kStoredCoverSide, kStoredCoverSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull()) return {};
-    // A decoder that does not scale as it reads gives the picture whole.
-    if (image.width() > kStoredCoverSide || image.height() > kStoredCoverSide)
-        image = image.scaled(kStoredCoverSide, kStoredCoverSide, Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    if (!image.save(&out, "PNG")) return {};
+    const std::optional<QByteArray> png = coverToStore(picture);
+    if (!png) return {};
     const QString name = coverName(releaseId);
-    if (!write("covers", name, png)) return {};
+    if (!write("covers", name, *png)) return {};
     keepWithinBound();
     return read("covers", name, kLargestStoredCover) ? folder_ + QStringLiteral("/covers/") + name
                                                      : QString();

@@ -9,8 +9,7 @@
 // own, every file is opened without following a link, and a link found in the cache is passed
 // over (replaced by a rename, never written through or removed by its target's name).
 //
-// A cover is kept only when its header names at most kLargestCoverSide pixels a side, and is
-// kept as a PNG of at most kStoredCoverSide a side, so that showing it never decodes more.
+// A cover is kept as CoverPicture.h makes it, and one read back that is not such is dropped.
 //
 // One thread at a time: the lookup's worker (TitleWorker.h), as reading a kept answer and
 // checking or decoding a cover of some megabytes would hold up the GUI thread.
@@ -28,9 +27,6 @@ public:
     // ignored as the base-directory rules ask.
     static QString defaultFolder();
 
-    static constexpr int kLargestCoverSide = 4096;  // a larger picture is not decoded at all
-    static constexpr int kStoredCoverSide = 500;    // what the media panel shows, at most
-
     explicit TitleCache(QString folder, qint64 sizeBound = 50 * 1024 * 1024);
 
     enum class Known { No, NotFound, Answer };
@@ -46,8 +42,8 @@ public:
     // The stored cover of a release, or an empty path. A damaged one is removed quietly, so
     // that it is fetched again.
     QString cover(const std::string& releaseId);
-    // Stores a cover's picture, scaled down to kStoredCoverSide; its path, or empty when it is
-    // no picture, is larger than kLargestCoverSide a side, or could not be written.
+    // Stores a cover's picture as coverToStore makes it; its path, or empty when it is not one
+    // to keep or could not be written.
     QString storeCover(const std::string& releaseId, const QByteArray& picture);
 
 private:

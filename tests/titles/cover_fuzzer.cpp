@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/titles/CoverPicture.h"
 #include "platform/titles/TitleCache.h"
 
 namespace {
@@ -19,8 +20,8 @@ constexpr const char* kRelease = "d0e2bf4d-1b4b-4b25-9f3e-6f0b4ec1a2c3";
 void checkGivenBack(const QString& path) {
     if (path.isEmpty()) return;
     const QImage image(path);
-    if (image.isNull() || image.width() > titles::TitleCache::kStoredCoverSide ||
-        image.height() > titles::TitleCache::kStoredCoverSide)
+    if (image.isNull() || image.width() > titles::kStoredCoverSide ||
+        image.height() > titles::kStoredCoverSide)
         std::abort();
 }
 

@@ -119,6 +119,7 @@ bool PlaybackEngine::syncOutput() {
             device->stop();
     }
     output_.running = wanted && problem.empty();
+    if (!wanted) settlePause(device->latencyFrames());
     if (!problem.empty()) {
         mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
         if (session_) failSession(DiscMode::Stopped, mci::error::SoundOutputFailed);

@@ -73,7 +73,8 @@ private:
     double volumeLocked() REQUIRES(mutex_);
     std::int64_t heldByOutput() const REQUIRES(mutex_);
     void startSession(std::int64_t from, std::int64_t to) REQUIRES(mutex_);
-    void endSession(DiscMode mode, std::int64_t position) REQUIRES(mutex_);
+    void endSession(DiscMode mode, std::int64_t position, bool dropHeld = true) REQUIRES(mutex_);
+    void settlePause(std::int64_t unheard) REQUIRES(mutex_);
     void dropHeldSound() REQUIRES(mutex_);
     void notify(mci::NotifyCode code, mci::ErrorCode cause = 0) REQUIRES(mutex_);
     void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous)
@@ -127,8 +128,11 @@ private:
         bool restart = false;  // what the device holds is to be dropped at its next render
         std::optional<std::string> failure;  // reported by the device, not yet taken
         std::int64_t latency = 0;            // what the device held when it was last dropped
-        double volume = 1.0;                 // asked for; given to every device made
-        bool fixedVolume = false;            // the running device has no loudness of its own
+        // The play a pause ended while the device ran, kept until the device is stopped; its
+        // `tail` counts the silence the device took after the pause.
+        std::optional<PlaySession> paused;
+        double volume = 1.0;       // asked for; given to every device made
+        bool fixedVolume = false;  // the running device has no loudness of its own
     };
 
     const mci::DeviceId device_;

@@ -19,6 +19,7 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
                                PlaybackSettings settings)
     : device_(device),
       drive_(source->isDrive()),
+      stateAside_(source->stateAside()),
       worker_(std::move(source)),
       outputFactory_(std::move(output)),
       mode_(media == MediaState::Present && !toc.hasAudio() ? DiscMode::NotReady

@@ -24,6 +24,7 @@
 #include "platform/mci/cdaudio/engine/RingFeed.h"
 #include "platform/mci/cdaudio/engine/SampleRing.h"
 #include "platform/mci/cdaudio/engine/SourceWorker.h"
+#include "platform/mci/cdaudio/engine/StateAside.h"
 #include "platform/mci/cdaudio/output/AudioOutput.h"
 #include "platform/mci/cdaudio/source/DiscSource.h"
 
@@ -115,6 +116,8 @@ private:
     static std::int64_t failCost(const SectorRead& read);
     bool finishIfHeard() REQUIRES(mutex_);
     bool watchMedia() REQUIRES(mutex_);
+    bool watchMediaAside() REQUIRES(mutex_);
+    bool trayLeftAside();
     void applyMedia(const MediaReport& report) REQUIRES(mutex_);
     void failSession(DiscMode mode, mci::ErrorCode cause) REQUIRES(mutex_);
 
@@ -136,7 +139,9 @@ private:
     };
 
     const mci::DeviceId device_;
-    const bool drive_;     // a physical drive, whose disc may change
+    const bool drive_;  // a physical drive, whose disc may change
+    // The drive's state asked beside the worker while it is busy; the engine's thread only.
+    StateAside stateAside_;
     SourceWorker worker_;  // the source; called by the engine's thread only
     const AudioOutputFactory outputFactory_;
 
@@ -161,6 +166,9 @@ private:
     // table of contents is still to be read (a disc came in, or the last read failed).
     std::chrono::steady_clock::time_point lastMediaCheck_;
     bool tocWanted_ = false;
+    // A state other than a disc's presence, told by the question beside the busy worker and
+    // not yet applied.
+    std::optional<MediaState> stateSeenAside_;
 
     std::thread thread_;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The drive's tray: started with the tray open, the player waits; closed on a disc, it plays;
 # opened while playing, the sound stops within half a second, the display goes back to "--"
-# and no box shows; closed on another disc, that disc plays.
+# and no box shows; closed on another disc, that disc plays. Opened while the drive hangs on a
+# read, the window and the media panel follow within half a second all the same.
 source "$(dirname "$0")/lib.sh"
 start_drive_test "$@"
 MIXED=$(write_mixed_mode_disc "$E2E_TMP" "$DISC/demo.bin")
@@ -48,3 +49,25 @@ expect_sound_from "$E2E_TMP/other.raw" "$DISC/demo.bin" $((17 * 75 + 30)) 4 \
     "another disc put in plays from its first audio track"
 
 quit_player
+
+# A read four seconds into the disc hangs for 30 s; the reading gets there at once, with the
+# sound read ahead still playing. The tray opens then: the drive answers on its status path.
+start_session_bus
+vdrive_set "disc $DISC/demo.cue" "hang 300 30000"
+start_player_on_drive
+click_on play
+wait_for "status of the drive after play" Playing 5 "${CTL[@]}" status
+# Until the reads before the hang are logged (the log counts from 150 before sector 0).
+for _ in $(seq 50); do
+    awk -F'[= ]' '/^READ_CD lba=/ && $3 >= 430 { found = 1 } END { exit !found }' \
+        "$RIZUR_VDRIVE_LOG" && break
+    sleep 0.1
+done
+opened_at=$(date +%s%N)
+vdrive_set "disc $DISC/demo.cue" "hang 300 30000" "tray open"
+wait_for "status after the tray opened in a hang" Stopped 3 "${CTL[@]}" status
+took=$((($(date +%s%N) - opened_at) / 1000000))
+wait_display_change "$(display_shot)" 1 || true
+[ "$(display_shot)" = "$empty" ] || fail "the display does not show -- after the tray opened in a hang"
+echo "ok: the tray opened while a read hangs: the panel says Stopped after ${took} ms, the display --"
+quit_player "Quit with a read hanging"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Playback of the demo disc through a private sound server: what comes out of the server is
-# the image's own PCM, and the display follows PLAY, PAWS, STOP, NEXT and PREV.
+# the image's own PCM, and the display follows PLAY, PAWS, STOP, NEXT and PREV. Then a disc
+# whose every frame holds its own place, paused and resumed ten times: every frame is heard
+# once, in order.
 source "$(dirname "$0")/lib.sh"
 start_demo_disc_test "$1"
 
@@ -70,3 +72,48 @@ expect_track "$E2E_TMP/prev.raw" 1 3 "PREV at the start of track 2 plays track 1
 [ "$(label_shot track)" = "$track1" ] || fail "the track number did not return to 01"
 
 quit_player
+
+# A counting disc (tools/counting.py), recorded while it is paused and resumed ten times. The
+# steps wait on the media panel: the server's monitor hands the recording its sound seconds late.
+COUNT="$E2E_TOOLS/counting.py"
+python3 "$COUNT" write "$E2E_TMP/count.bin" 30
+printf 'FILE "count.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' >"$E2E_TMP/count.cue"
+start_session_bus
+start_player "$E2E_TMP/count.cue"
+parec -d nul.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=20 \
+    >"$E2E_TMP/count.raw" &
+RECORDER=$!
+E2E_PIDS+=($RECORDER)
+position() { mpris_prop .Player Position | awk '{ print $2 }'; }
+# played_past US: waits until the panel's position is past US microseconds.
+played_past() {
+    for _ in $(seq 100); do
+        [ "$(position)" -gt "$1" ] && return 0
+        sleep 0.02
+    done
+    fail "the position did not pass $1 us"
+}
+click_on play
+for round in $(seq 10); do
+    # A stretch of sound a round, of a different length each time.
+    played_past $(($(position) + 100000 + round * 25000))
+    # Apart on the button, as two clicks at one spot may make a double click.
+    click 90 196
+    wait_for "round $round: PAWS" Paused 5 "${CTL[@]}" status
+    click 102 204
+    wait_for "round $round: PAWS again" Playing 5 "${CTL[@]}" status
+done
+played_past $(($(position) + 100000))
+quit_player "Quit on the counting disc"
+# The recording holds all that was played once it has gone silent after it.
+for _ in $(seq 100); do
+    [ "$(python3 "$COUNT" last "$E2E_TMP/count.raw")" = -1 ] && [ -s "$E2E_TMP/count.raw" ] && break
+    sleep 0.1
+done
+kill "$RECORDER"
+# The null sink's own taking back of sound at a cork moves what its monitor hears by a few frames
+# (at most a quarter of a millisecond seen): a slack of 32 frames a break, where a pause that
+# counts what the server holds from its reports is off by hundreds.
+python3 "$COUNT" check "$E2E_TMP/count.raw" 32 >"$E2E_TMP/count.log" ||
+    { cat "$E2E_TMP/count.log" >&2; fail "paused and resumed ten times: frames heard twice or missing"; }
+echo "ok: paused and resumed ten times, every frame heard once ($(tail -1 "$E2E_TMP/count.log"))"

@@ -1,5 +1,6 @@
 // A drive that hangs in a read (a scratch retried for seconds): closing the device does not
-// wait for it, and the read left behind still ends and frees the drive.
+// wait for it, the read left behind still ends and frees the drive, and a tray opened meanwhile
+// is seen through the drive's status path.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "CaptureOutput.h"
 #include "DeviceHarness.h"
@@ -26,6 +29,7 @@ struct DriveGate {
     bool open = true;  // reads pass; when shut, a read waits until it opens again
     int waiting = 0;   // reads held at the gate
     bool freed = false;
+    MediaState state = MediaState::Present;  // what the drive's status path answers
 
     template <class Predicate>
     bool waitUntil(Predicate done) {
@@ -58,6 +62,12 @@ public:
         return ReadStatus::Ok;
     }
     MediaCheck checkMedia() override { return {MediaState::Present, false}; }
+    std::function<MediaState()> stateAside() override {
+        return [gate = gate_] {
+            std::lock_guard lock(gate->mutex);
+            return gate->state;
+        };
+    }
 
 private:
     std::shared_ptr<DriveGate> gate_;
@@ -69,43 +79,57 @@ DiscToc oneTrack() {
     return toc;
 }
 
-// Every command the window sends while the drive hangs comes back: none waits for the disc.
-TEST(HangingRead, CommandsDoNotWaitForTheRead) {
-    DeviceHarness harness;  // for its event loop
-    auto clock = std::make_shared<CaptureClock>();
-    auto gate = std::make_shared<DriveGate>();
-    PlaybackEngine engine(std::make_unique<GatedDrive>(gate), oneTrack(), clock->factory(), 1);
-    gate->set(gate->open, false);
-    ASSERT_EQ(engine.play({}, {}, {}), 0u);
-    ASSERT_TRUE(gate->waitUntil([&] { return gate->waiting == 1; }));
+// A device playing a drive whose first read is held at the gate.
+class HangingRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = std::make_unique<PlaybackEngine>(std::make_unique<GatedDrive>(gate), oneTrack(),
+                                                  clock->factory(), 1);
+        gate->set(gate->open, false);
+        ASSERT_EQ(engine->play({}, {}, {}), 0u);
+        ASSERT_TRUE(gate->waitUntil([&] { return gate->waiting == 1; }));
+    }
+    void TearDown() override { gate->set(gate->open, true); }
 
+    DeviceHarness harness;  // for its event loop
+    std::shared_ptr<CaptureClock> clock = std::make_shared<CaptureClock>();
+    std::shared_ptr<DriveGate> gate = std::make_shared<DriveGate>();
+    std::unique_ptr<PlaybackEngine> engine;
+};
+
+// Every command the window sends while the drive hangs comes back: none waits for the disc.
+TEST_F(HangingRead, CommandsDoNotWaitForTheRead) {
     auto commands = std::async(std::launch::async, [&] {
-        EXPECT_EQ(engine.state().mode, DiscMode::Playing);
-        EXPECT_EQ(engine.pause(), 0u);
-        EXPECT_EQ(engine.resume({}), 0u);
-        EXPECT_EQ(engine.seek(75 * 10 * kFramesPerSector), 0u);
-        EXPECT_EQ(engine.play({}, {}, {}), 0u);
-        EXPECT_EQ(engine.stop(), 0u);
-        EXPECT_EQ(engine.state().mode, DiscMode::Stopped);
+        EXPECT_EQ(engine->state().mode, DiscMode::Playing);
+        EXPECT_EQ(engine->pause(), 0u);
+        EXPECT_EQ(engine->resume({}), 0u);
+        EXPECT_EQ(engine->seek(75 * 10 * kFramesPerSector), 0u);
+        EXPECT_EQ(engine->play({}, {}, {}), 0u);
+        EXPECT_EQ(engine->stop(), 0u);
+        EXPECT_EQ(engine->state().mode, DiscMode::Stopped);
     });
     EXPECT_EQ(commands.wait_for(10s), std::future_status::ready);
     {
         std::lock_guard lock(gate->mutex);
         EXPECT_EQ(gate->waiting, 1);  // the read was held throughout
     }
-    gate->set(gate->open, true);
 }
 
-TEST(HangingRead, CloseDoesNotWaitForTheReadAndTheDriveIsFreedWhenItEnds) {
-    DeviceHarness harness;  // for its event loop
-    auto clock = std::make_shared<CaptureClock>();
-    auto gate = std::make_shared<DriveGate>();
-    auto engine = std::make_unique<PlaybackEngine>(std::make_unique<GatedDrive>(gate), oneTrack(),
-                                                   clock->factory(), 1);
-    gate->set(gate->open, false);
-    ASSERT_EQ(engine->play({}, {}, {}), 0u);
-    ASSERT_TRUE(gate->waitUntil([&] { return gate->waiting == 1; }));
+// The play ends as the tray opens, the read still held: the device says so at once.
+TEST_F(HangingRead, ATrayOpenedDuringTheReadEndsThePlay) {
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->state = MediaState::TrayOpen;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (engine->state().mode != DiscMode::Open && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(engine->state().mode, DiscMode::Open);
+    std::lock_guard lock(gate->mutex);
+    EXPECT_EQ(gate->waiting, 1);  // seen while the read was held
+}
 
+TEST_F(HangingRead, CloseDoesNotWaitForTheReadAndTheDriveIsFreedWhenItEnds) {
     // The close must come back while the read is still held; a hang here is the fault.
     auto closed = std::async(std::launch::async, [&] { engine.reset(); });
     ASSERT_EQ(closed.wait_for(10s), std::future_status::ready);

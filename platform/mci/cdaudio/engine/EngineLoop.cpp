@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/mci/MciErrors.h"
@@ -127,6 +129,7 @@ bool PlaybackEngine::syncOutput() {
             device->stop();
     }
     output_.running = wanted && problem.empty();
+    if (!wanted) settlePause(device->latencyFrames());
     if (!problem.empty()) {
         mci::setErrorDetail(mci::error::SoundOutputFailed, problem);
         if (session_) failSession(DiscMode::Stopped, mci::error::SoundOutputFailed);
@@ -339,6 +342,9 @@ std::optional<std::vector<SectorRead>> PlaybackEngine::readPieces(std::vector<Se
     SourceWorker::Wait wait = SourceWorker::Wait::Done;
     {
         mci::MutexUnlock unlocked(mutex_);
+        // A drive whose tray opens meanwhile reads nothing more: the wait ends then.
+        std::function<bool()> giveUp;
+        if (drive_) giveUp = [this] { return trayLeftAside(); };
         wait = worker_.callBefore<std::vector<SectorRead>>(
             deadline,
             [reads = std::move(reads)](DiscSource& source) mutable {
@@ -353,7 +359,7 @@ std::optional<std::vector<SectorRead>> PlaybackEngine::readPieces(std::vector<Se
                 }
                 return std::move(reads);
             },
-            answer);
+            answer, giveUp);
     }
     if (wait == SourceWorker::Wait::Abandoned) return std::nullopt;
     if (wait == SourceWorker::Wait::Late) {
@@ -545,8 +551,10 @@ void PlaybackEngine::failSession(DiscMode mode, mci::ErrorCode cause) {
 // tray silences it at once; an image never changes.
 // Answers whether it asked.
 bool PlaybackEngine::watchMedia() {
-    // A read given up still runs: the drive answers nothing else until it ends.
-    if (!drive_ || worker_.busy()) return false;
+    if (!drive_) return false;
+    // A read given up still runs, and the source answers nothing else until it ends: the
+    // drive's state is asked beside it.
+    if (worker_.busy()) return watchMediaAside();
     const auto now = std::chrono::steady_clock::now();
     const auto interval = mode_ == DiscMode::Playing ? kPlayingMediaCheck : kIdleMediaCheck;
     if (now - lastMediaCheck_ < interval) return false;
@@ -565,6 +573,30 @@ bool PlaybackEngine::watchMedia() {
     }
     if (report) applyMedia(*report);
     return true;
+}
+
+// While the worker is busy: a tray opened or a disc gone, as the question beside it tells, ends
+// the play at once, and the read that runs is given up (a play that ended takes no result).
+// A disc that is there says nothing new: the next check through the worker reads what changed.
+bool PlaybackEngine::watchMediaAside() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!stateSeenAside_ && now - lastMediaCheck_ < kPlayingMediaCheck) return false;
+    lastMediaCheck_ = now;
+    if (!trayLeftAside()) return false;
+    MediaReport report;
+    report.check.state = *std::exchange(stateSeenAside_, std::nullopt);
+    applyMedia(report);
+    return true;
+}
+
+// Without the lock, on the engine's thread: whether the question beside the worker has told
+// that the drive holds no disc to play.
+bool PlaybackEngine::trayLeftAside() {
+    if (stateSeenAside_) return true;
+    if (const std::optional<MediaState> state = stateAside_.poll();
+        state && *state != MediaState::Present)
+        stateSeenAside_ = state;
+    return stateSeenAside_.has_value();
 }
 
 void PlaybackEngine::applyMedia(const MediaReport& report) {

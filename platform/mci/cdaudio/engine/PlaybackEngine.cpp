@@ -19,6 +19,7 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<DiscSource> source, DiscToc toc,
                                PlaybackSettings settings)
     : device_(device),
       drive_(source->isDrive()),
+      stateAside_(source->stateAside()),
       worker_(std::move(source)),
       outputFactory_(std::move(output)),
       mode_(media == MediaState::Present && !toc.hasAudio() ? DiscMode::NotReady
@@ -104,7 +105,12 @@ mci::ErrorCode PlaybackEngine::pause() {
     if (!ready()) return mci::error::DeviceNotReady;
     if (!session_) return mci::error::None;  // nothing plays
     pausedUntil_ = session_->to;
-    endSession(DiscMode::Paused, positionLocked());
+    // The output plays on what it holds until the engine's thread stops it, a moment from now,
+    // and then tells how much of it was heard: the position is set from that (syncOutput), so
+    // a resume goes on from the first frame not heard. Until then it stands where it is now.
+    const std::int64_t position = positionLocked();
+    if (output_.running) output_.paused.emplace(std::move(*session_));
+    endSession(DiscMode::Paused, position, false);
     notify(mci::NotifyCode::Aborted);
     return mci::error::None;
 }
@@ -136,6 +142,7 @@ mci::ErrorCode PlaybackEngine::seek(std::int64_t frame) {
 }
 
 void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
+    output_.paused.reset();  // a play that starts before the output stopped drops what it holds
     session_.emplace(nextSession_++, *toc_, from, to);
     ring_.clear();
     deemphasis_.restart();
@@ -144,13 +151,23 @@ void PlaybackEngine::startSession(std::int64_t from, std::int64_t to) {
     wake_.notify_all();
 }
 
-void PlaybackEngine::endSession(DiscMode mode, std::int64_t position) {
+void PlaybackEngine::endSession(DiscMode mode, std::int64_t position, bool dropHeld) {
     session_.reset();
     ring_.clear();
     mode_ = mode;
     position_ = position;
-    dropHeldSound();
+    if (dropHeld) dropHeldSound();
     wake_.notify_all();
+}
+
+// Once the output that played a paused play is stopped, the position is what it heard of it:
+// the sound taken, less what the output held unheard beyond the silence it took after the pause.
+void PlaybackEngine::settlePause(std::int64_t unheard) {
+    if (!output_.paused) return;
+    const PlaySession& paused = *output_.paused;
+    if (mode_ == DiscMode::Paused && !session_)
+        position_ = paused.frameAt(std::min(paused.heard(unheard), paused.taken));
+    output_.paused.reset();
 }
 
 // A play that ends or gives way is silent at once: the sound the output still holds is dropped
@@ -190,6 +207,8 @@ Rendered PlaybackEngine::render(std::int16_t* out, std::size_t frames) {
             // of the play to notice. Every other wake-up would cost CPU time for nothing.
             wanted = session_->readerDone() ||
                      ring_.space() >= static_cast<std::size_t>(readBatchFrames());
+        } else if (output_.paused) {
+            output_.paused->tail += static_cast<std::int64_t>(frames);  // silence after the pause
         }
     }
     std::fill(out + result.frames * 2, out + frames * 2, std::int16_t{0});

@@ -24,6 +24,7 @@
 #include "platform/mci/cdaudio/engine/RingFeed.h"
 #include "platform/mci/cdaudio/engine/SampleRing.h"
 #include "platform/mci/cdaudio/engine/SourceWorker.h"
+#include "platform/mci/cdaudio/engine/StateAside.h"
 #include "platform/mci/cdaudio/output/AudioOutput.h"
 #include "platform/mci/cdaudio/source/DiscSource.h"
 
@@ -73,7 +74,8 @@ private:
     double volumeLocked() REQUIRES(mutex_);
     std::int64_t heldByOutput() const REQUIRES(mutex_);
     void startSession(std::int64_t from, std::int64_t to) REQUIRES(mutex_);
-    void endSession(DiscMode mode, std::int64_t position) REQUIRES(mutex_);
+    void endSession(DiscMode mode, std::int64_t position, bool dropHeld = true) REQUIRES(mutex_);
+    void settlePause(std::int64_t unheard) REQUIRES(mutex_);
     void dropHeldSound() REQUIRES(mutex_);
     void notify(mci::NotifyCode code, mci::ErrorCode cause = 0) REQUIRES(mutex_);
     void replaceNotice(std::optional<mci::Callback> notify, mci::NotifyCode previous)
@@ -114,6 +116,8 @@ private:
     static std::int64_t failCost(const SectorRead& read);
     bool finishIfHeard() REQUIRES(mutex_);
     bool watchMedia() REQUIRES(mutex_);
+    bool watchMediaAside() REQUIRES(mutex_);
+    bool trayLeftAside();
     void applyMedia(const MediaReport& report) REQUIRES(mutex_);
     void failSession(DiscMode mode, mci::ErrorCode cause) REQUIRES(mutex_);
 
@@ -127,12 +131,17 @@ private:
         bool restart = false;  // what the device holds is to be dropped at its next render
         std::optional<std::string> failure;  // reported by the device, not yet taken
         std::int64_t latency = 0;            // what the device held when it was last dropped
-        double volume = 1.0;                 // asked for; given to every device made
-        bool fixedVolume = false;            // the running device has no loudness of its own
+        // The play a pause ended while the device ran, kept until the device is stopped; its
+        // `tail` counts the silence the device took after the pause.
+        std::optional<PlaySession> paused;
+        double volume = 1.0;       // asked for; given to every device made
+        bool fixedVolume = false;  // the running device has no loudness of its own
     };
 
     const mci::DeviceId device_;
-    const bool drive_;     // a physical drive, whose disc may change
+    const bool drive_;  // a physical drive, whose disc may change
+    // The drive's state asked beside the worker while it is busy; the engine's thread only.
+    StateAside stateAside_;
     SourceWorker worker_;  // the source; called by the engine's thread only
     const AudioOutputFactory outputFactory_;
 
@@ -157,6 +166,9 @@ private:
     // table of contents is still to be read (a disc came in, or the last read failed).
     std::chrono::steady_clock::time_point lastMediaCheck_;
     bool tocWanted_ = false;
+    // A state other than a disc's presence, told by the question beside the busy worker and
+    // not yet applied.
+    std::optional<MediaState> stateSeenAside_;
 
     std::thread thread_;
 };

@@ -10,6 +10,8 @@ namespace {
 
 // How long the close waits for a call still in progress.
 constexpr auto kCloseWait = std::chrono::milliseconds(300);
+// How often a wait asks whether its call is still wanted.
+constexpr auto kGiveUpCheck = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -60,7 +62,8 @@ void SourceWorker::abandon() {
     shared_->wake.notify_all();
 }
 
-SourceWorker::Wait SourceWorker::run(std::function<void(DiscSource&)> job, Deadline deadline) {
+SourceWorker::Wait SourceWorker::run(std::function<void(DiscSource&)> job, Deadline deadline,
+                                     const std::function<bool()>& giveUp) {
     Shared& shared = *shared_;
     mci::MutexLock lock(shared.mutex);
     if (shared.abandoned) return Wait::Abandoned;
@@ -68,6 +71,17 @@ SourceWorker::Wait SourceWorker::run(std::function<void(DiscSource&)> job, Deadl
     const std::uint64_t ticket = ++shared.submitted;
     shared.wake.notify_all();
     while (shared.finished < ticket && !shared.abandoned) {
+        if (giveUp) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) return Wait::Late;
+            // A far deadline is not converted to a time the wait could overflow on.
+            shared.mutex.waitUntil(shared.wake,
+                                   deadline - now > kGiveUpCheck ? now + kGiveUpCheck : deadline);
+            if (shared.finished >= ticket || shared.abandoned) break;
+            mci::MutexUnlock unlocked(shared.mutex);
+            if (giveUp()) return Wait::Late;
+            continue;
+        }
         if (deadline == Deadline::max()) {
             shared.mutex.wait(shared.wake);  // no conversion of a far deadline to overflow
             continue;

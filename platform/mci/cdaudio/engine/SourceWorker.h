@@ -38,13 +38,16 @@ public:
     }
 
     // As call(), waiting until `deadline` at the latest: a job still running then is Late,
-    // finishes alone, and its result is dropped. Call nothing while busy().
+    // finishes alone, and its result is dropped. Call nothing while busy(). While it waits,
+    // `giveUp` (if any) is asked now and then, without the worker's lock: true makes the job
+    // Late at once.
     template <class Result>
-    Wait callBefore(Deadline deadline, std::function<Result(DiscSource&)> job, Result& answer) {
+    Wait callBefore(Deadline deadline, std::function<Result(DiscSource&)> job, Result& answer,
+                    const std::function<bool()>& giveUp = {}) {
         auto result = std::make_shared<std::optional<Result>>();
         const Wait wait =
             run([job = std::move(job), result](DiscSource& source) { *result = job(source); },
-                deadline);
+                deadline, giveUp);
         if (wait == Wait::Done) answer = std::move(**result);
         return wait;
     }
@@ -57,7 +60,8 @@ public:
 
 private:
     struct Shared;
-    Wait run(std::function<void(DiscSource&)> job, Deadline deadline);
+    Wait run(std::function<void(DiscSource&)> job, Deadline deadline,
+             const std::function<bool()>& giveUp);
     static void serve(const std::shared_ptr<Shared>& shared);
 
     std::shared_ptr<Shared> shared_;

@@ -139,6 +139,8 @@ void AlsaOutput::stop() {
     stopping_ = true;
     wake();
     if (writer_.joinable()) writer_.join();
+    // What the device still holds is never heard: counted as the stop finds it.
+    measureLatency();
     snd_pcm_drop(pcm_);
     snd_pcm_close(pcm_);
     pcm_ = nullptr;

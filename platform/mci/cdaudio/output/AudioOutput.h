@@ -21,7 +21,9 @@
 //   same time. start() may take a while (it opens the device); it answers an empty string on
 //   success and the sound system's reason otherwise.
 // - When stop() returns, render is not running and is not called again before the next
-//   start(). Frames handed over but not yet heard are dropped.
+//   start(). Frames handed over but not yet heard are dropped, and until the next start()
+//   latencyFrames() tells how many they were, as exactly as the output can learn it: a pause
+//   goes on from the first frame not heard.
 // - latencyFrames() is how many of the frames handed over are not heard yet, as far as the
 //   output knows: never fewer than the truth. It is raised before each render call by the
 //   frames asked for, and lowered as the sound is heard. It may be read from any thread, even

@@ -39,6 +39,7 @@ namespace cdaudio {
     X(pa_stream_disconnect)          \
     X(pa_stream_unref)               \
     X(pa_stream_flush)               \
+    X(pa_stream_cork)                \
     X(pa_stream_write)               \
     X(pa_stream_begin_write)         \
     X(pa_stream_cancel_write)        \
@@ -47,6 +48,7 @@ namespace cdaudio {
     X(pa_stream_get_timing_info)     \
     X(pa_stream_writable_size)       \
     X(pa_operation_unref)            \
+    X(pa_operation_get_state)        \
     X(pa_stream_get_index)           \
     X(pa_context_set_sink_input_volume) \
     X(pa_context_set_subscribe_callback) \

@@ -56,7 +56,7 @@ class PulseOutput final : public ServerOutput {
 public:
     PulseOutput() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
     ~PulseOutput() override {
-        stop();
+        shutDown();
         if (wakeFd_ >= 0) close(wakeFd_);
     }
 
@@ -101,6 +101,11 @@ private:
     static void onStreamState(pa_stream* stream, void* self);
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void onTiming(pa_stream* stream, int success, void* self);
+    static void onDone(pa_stream*, int, void* self);
+    bool countUnheard();
+    bool resume(const Render& render, const Failure& onFailure);
+    void shutDown();
+    bool await(pa_operation* op);
     static void onTimingRetry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
                               void* self);
     static void onWake(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self);
@@ -144,9 +149,10 @@ private:
 };
 
 std::string PulseOutput::start(Render render, Failure onFailure) {
+    foundNoServer_ = false;
+    if (resume(render, onFailure)) return {};
     render_ = std::move(render);
     onFailure_ = std::move(onFailure);
-    foundNoServer_ = false;
     if (wakeFd_ < 0) return "no event descriptor for the sound output";
     if (std::string problem; !loadPulseLibrary(problem)) return noServer(problem);
     loop_ = pulse().pa_threaded_mainloop_new();
@@ -249,7 +255,43 @@ void PulseOutput::onStreamInfo(pa_context*, const pa_sink_input_info* info, int,
     out->reported_ = std::clamp(share, 0.0, 1.0);
 }
 
+// A stop keeps the stream, corked and emptied, for the next start: a stream the server starts
+// afresh loses the first milliseconds of its sound, which a resume after a pause would skip.
+// Without the server's count of what was heard, the stream goes.
 void PulseOutput::stop() {
+    if (loop_ == nullptr) return;
+    pulse().pa_threaded_mainloop_lock(loop_);
+    const bool wasStopped = stopping_;
+    stopping_ = true;
+    if (!wasStopped && countUnheard() && await(pulse().pa_stream_flush(stream_, onDone, this))) {
+        pulse().pa_threaded_mainloop_unlock(loop_);
+        return;
+    }
+    pulse().pa_threaded_mainloop_unlock(loop_);
+    shutDown();
+}
+
+// A stream kept by the last stop plays again: it starts once it holds enough sound, as a new
+// one does. False when there is none, or the server has let it go.
+bool PulseOutput::resume(const Render& render, const Failure& onFailure) {
+    if (loop_ == nullptr) return false;
+    pulse().pa_threaded_mainloop_lock(loop_);
+    const bool kept = stream_ != nullptr && !failed_ &&
+                      pulse().pa_stream_get_state(stream_) == PA_STREAM_READY &&
+                      await(pulse().pa_stream_cork(stream_, 0, onDone, this));
+    if (kept) {
+        render_ = render;
+        onFailure_ = onFailure;
+        setHeld(0, false);
+        stopping_ = false;
+        fillWritable();
+    }
+    pulse().pa_threaded_mainloop_unlock(loop_);
+    if (!kept) shutDown();
+    return kept;
+}
+
+void PulseOutput::shutDown() {
     if (loop_ == nullptr) return;
     pulse().pa_threaded_mainloop_lock(loop_);
     stopping_ = true;
@@ -278,6 +320,40 @@ void PulseOutput::stop() {
     pulse().pa_threaded_mainloop_stop(loop_);
     pulse().pa_threaded_mainloop_free(loop_);
     loop_ = nullptr;
+}
+
+// With the loop's lock held, the stream no longer fed: the stream is corked where it plays, and
+// what the server still holds of it, never to be heard, is counted from its own indexes. Sound
+// the server had passed on to the device before the cork is either taken back by it (the read
+// index moves back) or played out, so the read index is where the listener stops. A pause goes
+// on from there. Without the server's answer the count from its last report stands.
+bool PulseOutput::countUnheard() {
+    if (stream_ == nullptr || failed_ || !await(pulse().pa_stream_cork(stream_, 1, onDone, this)) ||
+        !await(pulse().pa_stream_update_timing_info(stream_, onDone, this)))
+        return false;
+    const pa_timing_info* timing = pulse().pa_stream_get_timing_info(stream_);
+    if (timing == nullptr || timing->write_index_corrupt || timing->read_index_corrupt)
+        return false;
+    setHeld(std::max<std::int64_t>((timing->write_index - timing->read_index) / kBytesPerFrame, 0),
+            false);
+    return true;
+}
+
+// With the loop's lock held: waits for the server to carry out an operation. False when it
+// could not.
+bool PulseOutput::await(pa_operation* op) {
+    if (op == nullptr) return false;
+    pa_operation_state_t state = pulse().pa_operation_get_state(op);
+    while (state == PA_OPERATION_RUNNING) {
+        pulse().pa_threaded_mainloop_wait(loop_);
+        state = pulse().pa_operation_get_state(op);
+    }
+    pulse().pa_operation_unref(op);
+    return state == PA_OPERATION_DONE;
+}
+
+void PulseOutput::onDone(pa_stream*, int, void* self) {
+    pulse().pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->loop_, 0);
 }
 
 // On the loop's thread: hands the server `bytes` of sound, a render call at a time; zero bytes
@@ -347,10 +423,14 @@ bool PulseOutput::reportDue(bool changed) const {
 void PulseOutput::onTiming(pa_stream* stream, int success, void* self) {
     pa_usec_t usec = 0;
     int negative = 0;
+    auto* out = static_cast<PulseOutput*>(self);
+    if (out->stopping_) {  // a stop waits for the server's answer, and counts from it itself
+        pulse().pa_threaded_mainloop_signal(out->loop_, 0);
+        return;
+    }
     if (!success || pulse().pa_stream_get_latency(stream, &usec, &negative) < 0 || negative) return;
     const pa_timing_info* timing = pulse().pa_stream_get_timing_info(stream);
     const bool playing = timing != nullptr && timing->playing != 0;
-    auto* out = static_cast<PulseOutput*>(self);
     out->lastReport_ = std::chrono::steady_clock::now();
     out->setHeld(static_cast<std::int64_t>((usec * kSampleRate + 999'999) / 1'000'000), playing);
     // Until the stream is seen playing, the position waits: ask again soon, not at the next

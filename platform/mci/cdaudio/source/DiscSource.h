@@ -6,6 +6,7 @@
 // the device; afterwards only the playback engine's source worker calls it, one call at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,12 @@ public:
 
     // Asks whether the disc is still there. Images always are.
     virtual MediaCheck checkMedia() { return {}; }
+
+    // A question about the drive's state that may be asked from any thread, even while another
+    // call on this source runs (a read the drive hangs on): it has a descriptor of its own and
+    // consumes no change record. It may itself wait while the drive is busy. Null where there
+    // is no drive.
+    virtual std::function<MediaState()> stateAside() { return nullptr; }
 
     // True for a physical drive, whose state must be polled.
     virtual bool isDrive() const { return false; }

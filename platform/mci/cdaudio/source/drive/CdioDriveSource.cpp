@@ -5,6 +5,8 @@
 #include <cdio/paranoia/paranoia.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "platform/mci/MciErrors.h"
 #include "platform/mci/cdaudio/cdtext/CdioLog.h"
@@ -85,6 +87,10 @@ public:
     ReadStatus readAudioFlagged(std::int32_t lsn, int count, std::uint8_t* out,
                                 std::vector<bool>& flagged) override;
     MediaCheck checkMedia() override;
+    std::function<MediaState()> stateAside() override {
+        auto probe = std::make_shared<const DriveStatusProbe>(device_, false);
+        return [probe] { return probe->state(); };
+    }
 
 private:
     bool readThroughParanoia(std::int32_t lsn, int count, std::uint8_t* out);

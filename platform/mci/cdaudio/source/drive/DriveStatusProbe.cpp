@@ -18,20 +18,25 @@ MediaState mediaStateOf(int driveStatus) {
     }
 }
 
-DriveStatusProbe::DriveStatusProbe(const std::string& device)
+DriveStatusProbe::DriveStatusProbe(const std::string& device, bool changes)
     : fd_(::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     // The first question after an open may report a change that is none: take it now.
-    if (fd_ >= 0) ::ioctl(fd_, CDROM_MEDIA_CHANGED, CDSL_CURRENT);
+    if (fd_ >= 0 && changes) ::ioctl(fd_, CDROM_MEDIA_CHANGED, CDSL_CURRENT);
 }
 
 DriveStatusProbe::~DriveStatusProbe() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+MediaState DriveStatusProbe::state() const {
+    if (fd_ < 0) return MediaState::Present;
+    return mediaStateOf(::ioctl(fd_, CDROM_DRIVE_STATUS, CDSL_CURRENT));
+}
+
 MediaCheck DriveStatusProbe::check() {
     if (fd_ < 0) return {};
     MediaCheck result;
-    result.state = mediaStateOf(::ioctl(fd_, CDROM_DRIVE_STATUS, CDSL_CURRENT));
+    result.state = state();
     result.changed = ::ioctl(fd_, CDROM_MEDIA_CHANGED, CDSL_CURRENT) == 1;
     return result;
 }

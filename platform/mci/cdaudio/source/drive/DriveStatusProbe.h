@@ -16,13 +16,16 @@ MediaState mediaStateOf(int driveStatus);
 class DriveStatusProbe {
 public:
     // Opens the drive without waiting for a disc. A drive that cannot be opened, or cannot
-    // tell, is taken to hold a disc, so reading it decides.
-    explicit DriveStatusProbe(const std::string& device);
+    // tell, is taken to hold a disc, so reading it decides. Without `changes` the probe asks
+    // only for the state (state()), and leaves the drive's change record to other probes.
+    explicit DriveStatusProbe(const std::string& device, bool changes = true);
     ~DriveStatusProbe();
     DriveStatusProbe(const DriveStatusProbe&) = delete;
     DriveStatusProbe& operator=(const DriveStatusProbe&) = delete;
 
     MediaCheck check();
+    // Whether the drive holds a disc, its tray open or empty; the change record is left as is.
+    MediaState state() const;
 
 private:
     int fd_ = -1;

@@ -16,6 +16,18 @@ namespace {
 using mci::NotifyCode;
 
 constexpr std::int32_t kDiscSectors = 300;
+
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadChecked = true;
+#else
+constexpr bool kThreadChecked = false;
+#endif
+#else
+constexpr bool kThreadChecked = false;
+#endif
 constexpr std::size_t kSamplesPerSector = kFramesPerSector * 2;
 
 // Every sample of sector n holds n + 1, so each stretch of the capture names its source. A
@@ -122,6 +134,10 @@ TEST_F(ReadErrors, ALongBadStretchEndsThePlayWithAFailureAfterBoundedSilence) {
 // few reads, so the silence may run on a little past it, never before it, and the sound after
 // it comes in place.
 TEST_F(ReadErrors, ADriveFindsTheEndOfABadStretchAndPlaysOnInPlace) {
+    if (kThreadChecked)
+        GTEST_SKIP() << "the thread checker slows the engine well behind the test's clock, so "
+                        "the sound ahead runs out during the search and the bound on the "
+                        "silence past the stretch no longer measures the engine";
     playDiscWithBadSectors(80, 180, false, true);
     EXPECT_EQ(harness.notices->codes, std::vector{NotifyCode::Successful});
     const std::vector<int> heard = sourceOfEachSector();

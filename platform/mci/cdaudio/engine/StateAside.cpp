@@ -10,6 +10,8 @@ namespace cdaudio {
 // What the question's thread and the asker share; the thread keeps it alive after the engine
 // has gone.
 struct StateAside::Shared {
+    explicit Shared(std::function<MediaState()> question) : ask(std::move(question)) {}
+
     const std::function<MediaState()> ask;
     mci::Mutex mutex;
     bool asking GUARDED_BY(mutex) = false;

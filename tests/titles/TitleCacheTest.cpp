@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "TestPicture.h"
 #include "platform/titles/TitleCache.h"
 
 namespace titles {
@@ -19,15 +19,7 @@ namespace {
 constexpr const char* kDisc = "49HHV7Eb8UKF3aQiNmu1GR8vKTY-";
 constexpr const char* kRelease = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
 
-QByteArray picture(int width = 4, int height = 4) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test::pngPicture;
 
 void age(const QString& path, qint64 seconds) {
     QFile file(path);
@@ -53,7 +45,7 @@ TEST_F(Cache, KeepsAnAnswerAndACover) {
     EXPECT_EQ(QDir(discs()).entryList(QDir::Files), QStringList{QString(kDisc) + ".json"});
 
     EXPECT_EQ(cache.cover(kRelease), "");
-    const QString stored = cache.storeCover(kRelease, picture());
+    const QString stored = cache.storeCover(kRelease, pngPicture());
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_EQ(cache.cover(kRelease), stored);
 }
@@ -135,17 +127,17 @@ TEST_F(Cache, NeverWritesOrReadsThroughALink) {
 
 // A cover's pixels are bounded before it is decoded, and it is kept no larger than shown.
 TEST_F(Cache, ACoverIsBoundedByItsPixelsAndKeptSmall) {
-    EXPECT_EQ(cache.storeCover(kRelease, picture(4200, 10)), "");
-    EXPECT_EQ(cache.storeCover(kRelease, picture(10, 4200)), "");
-    const QString stored = cache.storeCover(kRelease, picture(1000, 600));
+    EXPECT_EQ(cache.storeCover(kRelease, pngPicture(4200, 10)), "");
+    EXPECT_EQ(cache.storeCover(kRelease, pngPicture(10, 4200)), "");
+    const QString stored = cache.storeCover(kRelease, pngPicture(1000, 600));
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(QImage(stored).size(), QSize(500, 300));
-    EXPECT_EQ(QImage(cache.storeCover(kRelease, picture(40, 30))).size(), QSize(40, 30));
+    EXPECT_EQ(QImage(cache.storeCover(kRelease, pngPicture(40, 30))).size(), QSize(40, 30));
 }
 
 // A cut cover counts as absent and is removed, so that it is fetched again.
 TEST_F(Cache, ADamagedCoverIsDroppedQuietly) {
-    const QString stored = cache.storeCover(kRelease, picture(40, 30));
+    const QString stored = cache.storeCover(kRelease, pngPicture(40, 30));
     ASSERT_FALSE(stored.isEmpty());
     QFile file(stored);
     ASSERT_TRUE(file.resize(file.size() - 20));

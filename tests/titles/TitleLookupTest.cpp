@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "TestPicture.h"
 #include "platform/titles/TitleLookup.h"
 
 namespace titles {
@@ -29,15 +28,7 @@ QByteArray answer(const char* disc, const char* release, const char* album) {
         .toUtf8();
 }
 
-QByteArray picture() {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test::pngPicture;
 
 class Lookup : public ::testing::Test {
 protected:
@@ -46,8 +37,8 @@ protected:
         TitleCache cache(dir.path());
         cache.storeAnswer(kDiscA, answer(kDiscA, kReleaseA, "Album A"));
         cache.storeAnswer(kDiscB, answer(kDiscB, kReleaseB, "Album B"));
-        ASSERT_FALSE(cache.storeCover(kReleaseA, picture()).isEmpty());
-        ASSERT_FALSE(cache.storeCover(kReleaseB, picture()).isEmpty());
+        ASSERT_FALSE(cache.storeCover(kReleaseA, pngPicture()).isEmpty());
+        ASSERT_FALSE(cache.storeCover(kReleaseB, pngPicture()).isEmpty());
     }
 
     LookupSettings offline() const {

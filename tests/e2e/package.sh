@@ -48,11 +48,17 @@ start_player "$DISC/demo.cue"
 kill -TERM "$PLAYER_PID"
 expect_end "the packaged player, SIGTERM" 0 5
 
+# The binary is a launcher that binds the C library alone; the program it loads is in the
+# package's library folder.
+PROGRAM=$(find "$ROOT/usr/lib" -name rizur-player.so)
+[ -n "$PROGRAM" ] || fail "the package has no program library"
+[ "$(readelf -d "$PLAYER" | grep -c NEEDED)" = 1 ] || fail "the packaged binary binds more than the C library"
+
 # The disc lookup's network side is a module of the package, not bound at load: a disc without
 # titles of its own has the packaged player load it from the package's library folder.
 MODULE=$(find "$ROOT/usr/lib" -name rizur-network.so)
 [ -n "$MODULE" ] || fail "the package has no network module"
-! ldd "$PLAYER" | grep -q libQt6Network || fail "the packaged player binds the network library at load"
+! ldd "$PROGRAM" | grep -q libQt6Network || fail "the packaged player binds the network library at load"
 PLAIN="$E2E_TMP/plain"
 mkdir -p "$PLAIN"
 grep -v -E '^ *(TITLE|PERFORMER)' "$DISC/demo.cue" >"$PLAIN/plain.cue"

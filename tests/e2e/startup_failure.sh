@@ -20,3 +20,14 @@ check_failed_start "$E2E_TMP/no-such-disc.cue"
 if ! has_drive; then
     check_failed_start   # no drive on this machine
 fi
+
+# A binary without its program beside it (a broken install) says what is missing and ends with
+# exit code 1, without a window.
+mkdir -p "$E2E_TMP/alone"
+cp "$player" "$E2E_TMP/alone/"
+rc=0
+"$E2E_TMP/alone/$(basename "$player")" --version >"$E2E_TMP/alone.log" 2>&1 || rc=$?
+[ "$rc" = 1 ] || fail "a binary without its program ended with $rc"
+grep -q "rizur-player.so was not found beside the binary" "$E2E_TMP/alone.log" ||
+    fail "a binary without its program said: $(cat "$E2E_TMP/alone.log")"
+echo "ok: a binary without its program says so and ends with exit code 1"

@@ -4,13 +4,10 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <array>
 #include <cerrno>
 #include <csignal>
 
 namespace {
-
-constexpr std::array kSessionEndSignals{SIGTERM, SIGINT, SIGHUP};
 
 // The pipe from the handler to the GUI thread: a byte per signal, written by the handler and
 // read when an event loop runs. -1 while the signals are not caught.
@@ -52,6 +49,10 @@ void SessionEndSignals::catchFromNow() {
     wakeFd = pipeFds[1];
     for (int signal : kSessionEndSignals)
         if (!startedIgnored(signal)) setDisposition(signal, onSessionEndSignal);
+}
+
+void SessionEndSignals::release(const sigset_t& held) {
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 SessionEndSignals::SessionEndSignals(std::function<void()> onSessionEnd)

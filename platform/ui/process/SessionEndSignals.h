@@ -6,19 +6,28 @@
 // ends the program at once, as the user then expects. A signal the program was started with
 // ignored (by nohup, or a shell's background job) stays ignored.
 //
-// The signals are caught from the first moment (catchFromNow, first thing in main): one that
-// comes before the GUI thread listens waits, and is heard as soon as an event loop runs, be it
-// the message loop or a message box's.
+// The signals are caught from the first moment (catchFromNow, first thing in main, then release
+// of those the launcher held while the program loaded): one that comes before the GUI thread
+// listens waits, and is heard as soon as an event loop runs, be it the message loop or a
+// message box's.
 
+#include <signal.h>
+
+#include <array>
 #include <functional>
 #include <memory>
 
 class QSocketNotifier;
 
+inline constexpr std::array kSessionEndSignals{SIGTERM, SIGINT, SIGHUP};
+
 class SessionEndSignals {
 public:
     // Catches the signals from now on, if not already caught. Async-signal work only.
     static void catchFromNow();
+    // Lets through the signals in `held` that were blocked while the program loaded, once they
+    // are caught: one that came meanwhile is caught now.
+    static void release(const sigset_t& held);
 
     // Turns each caught signal into a call of `onSessionEnd` on the GUI thread; catches the
     // signals first if that was not done yet.

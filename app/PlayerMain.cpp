@@ -1,5 +1,5 @@
-// Entry point: reads the command line, builds the player window, runs the message loop, and
-// reports a failed start-up.
+// The program's entry point, which the launcher calls (Launcher.cpp): reads the command line,
+// builds the player window, runs the message loop, and reports a failed start-up.
 //
 // Usage: rizur-player [--offline] [--no-deemphasis] [--help] [--version] [--] [DRIVE-OR-IMAGE]
 //   --offline        names discs from the cache only, asking the disc database nothing
@@ -21,6 +21,7 @@
 #include "app/DesktopLink.h"
 #include "app/DeviceDrivers.h"
 #include "app/MediaKeys.h"
+#include "app/ProgramEntry.h"
 #include "app/StartupFailure.h"
 #include "platform/desktop/MprisService.h"
 #include "platform/media/TMediaPlayer.h"
@@ -71,9 +72,11 @@ int runPlayer(int argc, char** argv, const CommandLine& line) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) int rizurPlayerMain(int argc, char** argv,
+                                                                      const sigset_t* held) {
     // Before anything else: the end of the session may come at any moment of the start.
     SessionEndSignals::catchFromNow();
+    SessionEndSignals::release(*held);
     const CommandLine line = parseCommandLine(argc, argv);
     switch (line.action) {
         case CommandLine::Action::ShowHelp:

@@ -267,6 +267,7 @@ bool PlaybackEngine::readDrivePiece() {
     s.guarding = suspect && !soundLastsThrough(s.failCost + (s.guarding ? kGuardSlackFrames : 0));
     if (s.guarding) {
         cutRead(read, 1);
+        s.damage.unread(read.lsn);
         loseRead(read);
         return true;
     }

@@ -42,9 +42,16 @@ start_display() {
     export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
     xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
     if [ "${E2E_NO_WM:-}" != 1 ] && command -v openbox >/dev/null; then
-        openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+        # The window manager runs its start-up command once it manages the screen and holds
+        # its key bindings: on a busy machine it may take seconds, and a key pressed before
+        # then reaches the window itself (alt+F4 then closes nothing).
+        openbox --sm-disable --startup "touch '$E2E_TMP/wm.ready'" >"$E2E_TMP/wm.log" 2>&1 &
         E2E_PIDS+=($!)
-        sleep 0.3
+        for _ in $(seq 600); do
+            [ -e "$E2E_TMP/wm.ready" ] && break
+            sleep 0.05
+        done
+        [ -e "$E2E_TMP/wm.ready" ] || fail "the window manager did not start"
     fi
 }
 

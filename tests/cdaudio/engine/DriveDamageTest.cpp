@@ -45,5 +45,22 @@ TEST(DriveDamage, NoStrideFromRunsTooFarApartOrTouching) {
     }
 }
 
+// Inside a long scratch along the spiral, sectors near failures are left unread while the sound
+// ahead is short: two failures that happen to lie a stride apart there must predict nothing, or
+// the sectors "between runs" would be read without regard to the sound ahead, each failing.
+TEST(DriveDamage, NoStrideAcrossSectorsLeftUnread) {
+    DriveDamage damage;
+    for (int lsn = 675; lsn < 679; ++lsn) damage.failed(lsn);
+    for (int lsn = 679; lsn < 722; ++lsn) damage.unread(lsn);
+    damage.failed(722);
+    EXPECT_FALSE(damage.striding());
+    EXPECT_EQ(damage.predicted(723), 0);
+    EXPECT_EQ(damage.clearAhead(726, 8), 8);
+    // Unread sectors before the earlier run do not hide a stride shown by the two runs after.
+    for (int lsn : {740, 741, 755, 756}) damage.failed(lsn);
+    EXPECT_TRUE(damage.striding());
+    EXPECT_EQ(damage.predicted(770), 2);
+}
+
 }  // namespace
 }  // namespace cdaudio::test

@@ -16,6 +16,10 @@ void DriveDamage::failed(std::int32_t lsn) {
     bad_.insert(lsn);
 }
 
+void DriveDamage::unread(std::int32_t lsn) {
+    unread_.insert(lsn);
+}
+
 std::optional<DriveDamage::Stride> DriveDamage::stride() const {
     if (bad_.empty()) return std::nullopt;
     // The last two runs of consecutive failures, walked back from the last failure.
@@ -37,6 +41,9 @@ std::optional<DriveDamage::Stride> DriveDamage::stride() const {
     const int length = std::max(runLength[0], runLength[1]);
     if (runStart[0] == refutedAt_ || every > kMostStride || every < kLeastStride || every <= length)
         return std::nullopt;
+    // Only sectors read well between the runs show that the damage ends there.
+    const auto between = unread_.lower_bound(runStart[1] + runLength[1]);
+    if (between != unread_.end() && *between < runStart[0]) return std::nullopt;
     return Stride{runStart[0], every, length};
 }
 

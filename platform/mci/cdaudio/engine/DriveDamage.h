@@ -2,8 +2,8 @@
 // What a play has learnt of a drive's damaged sectors, and where it expects the next ones. A
 // scratch across the disc is crossed once a revolution, so the sectors that fail recur at a
 // steady stride (10 to 25 sectors, longer towards the edge): after two runs of failed sectors
-// the next is expected one stride on, and the good sectors between can be read straight
-// without a failing read first.
+// with sectors read well between them the next is expected one stride on, and the good sectors
+// between can be read straight without a failing read first.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,9 @@ namespace cdaudio {
 class DriveDamage {
 public:
     void failed(std::int32_t lsn);
+    // A sector near failures left unread: runs of failures with one between them show no stride,
+    // as a long scratch along the spiral that was only read here and there would.
+    void unread(std::int32_t lsn);
     bool known(std::int32_t lsn) const { return bad_.contains(lsn); }
     // Sectors from `lsn` to the end of the predicted run of failures it falls in; 0 if none.
     int predicted(std::int32_t lsn) const;
@@ -33,6 +36,7 @@ private:
     std::optional<Stride> stride() const;
 
     std::set<std::int32_t> bad_;
+    std::set<std::int32_t> unread_;
     std::int32_t refutedAt_ = -1;  // the last run's start when a prediction was refuted
 };
 

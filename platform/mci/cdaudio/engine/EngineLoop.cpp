@@ -65,6 +65,15 @@ constexpr std::int64_t kGuardSlackFrames = kSampleRate / 2;
 // stride of readable sectors gives back, so such a drive crosses a bad stretch with the search
 // at once, with all the sound ahead left for its looks.
 constexpr std::int64_t kMostNarrowedFailFrames = kSampleRate * 3 / 2;
+// The first offset into the play's sound, from `at` on, where a disc sector starts (or `at`
+// when none is left). The search across a bad stretch looks there, so that the sound after the
+// stretch comes back at a sector's start, its ramp out of the silence within the silence's last
+// sector, and the reads after it go on sector by sector.
+std::int64_t sectorStartFrom(const PlaySession& s, std::int64_t at) {
+    const std::int64_t into = s.frameAt(at) % kFramesPerSector;
+    const std::int64_t start = into == 0 ? at : at + kFramesPerSector - into;
+    return start < s.total ? start : at;
+}
 
 }  // namespace
 
@@ -258,6 +267,7 @@ bool PlaybackEngine::readDrivePiece() {
     s.guarding = suspect && !soundLastsThrough(s.failCost + (s.guarding ? kGuardSlackFrames : 0));
     if (s.guarding) {
         cutRead(read, 1);
+        s.damage.unread(read.lsn);
         loseRead(read);
         return true;
     }
@@ -319,7 +329,10 @@ void PlaybackEngine::driveReadFailed(const SectorRead& read) {
 // The piece of the play's sound that starts `at` frames into it, cut at the end of its range.
 SectorRead PlaybackEngine::pieceAt(std::int64_t at) const {
     const std::int64_t first = session_->frameAt(at);
-    std::int64_t count = std::min(kPieceFrames, session_->total - at);
+    // A piece ends at a sector's end, so that the next read goes on where this one ended: a
+    // drive asked again for the sector it has just read seeks back to it. A play that starts
+    // within a sector, or goes on after silence, would otherwise make every read seek.
+    std::int64_t count = std::min(kPieceFrames - first % kFramesPerSector, session_->total - at);
     for (const DiscToc::Range& r : session_->ranges)
         if (first >= r.from && first < r.to) count = std::min(count, r.to - first);
     SectorRead read;
@@ -454,7 +467,8 @@ void PlaybackEngine::discGone() {
 
 // Across a drive's bad stretch (see ScratchSearch): silence for what is known to be bad and
 // for as much more as keeps the sound in time, a read where the search looks next while the
-// ring holds enough sound to wait for it, and reading on from the stretch's end once known.
+// ring holds enough sound to wait for it, and reading on from the stretch's end once it is
+// known and the drive is free.
 // A disc unreadable to its end ends its play where its sound ended, the display standing
 // there.
 bool PlaybackEngine::crossBadStretch() {
@@ -468,24 +482,33 @@ bool PlaybackEngine::crossBadStretch() {
         return true;
     }
     const bool played = playSilenceTo(silenceOwed());
-    if (search.settled(s.read) && s.read >= *search.goodAt()) {
+    const bool busy = worker_.busy();  // a read given up still runs
+    // The play reads on once the drive is free: a read given up (the search's last look, often)
+    // may hold it for a second more, and the first read after the stretch would wait behind it
+    // with only the margin ahead, to be heard as a second gap. Meanwhile the silence goes on.
+    if (search.settled(s.read) && s.read >= *search.goodAt() && !busy) {
         s.scratch.reset();
         s.narrow = 0;
         s.narrowEnd = -1;
         return true;
     }
-    const bool busy = worker_.busy();  // a read given up still runs
     if (search.settled(s.read) || busy || !soundLastsThrough(s.failCost)) return played;
-    lookAt(search.nextProbe(s.read));
+    lookAt(sectorStartFrom(s, search.nextProbe(s.read)));
     return true;
 }
 
 // How far the play's sound is silence for now: what is known to be bad, and while the ring
-// holds too little sound to wait for a failing read, a piece more.
+// holds too little sound to wait for a failing read, a piece more. Once the stretch's end is
+// known, up to it, and while a read given up still holds the drive, a piece more whenever the
+// sound ahead is down to the margin.
 std::int64_t PlaybackEngine::silenceOwed() {
     const PlaySession& s = *session_;
     const ScratchSearch& search = *s.scratch;
-    if (search.settled(s.read)) return *search.goodAt();
+    if (search.settled(s.read)) {
+        std::int64_t to = *search.goodAt();
+        if (worker_.busy() && !soundLastsThrough(0)) to = std::max(to, s.read + kPieceFrames);
+        return std::min(to, s.total);
+    }
     std::int64_t to = std::max(search.badEnd(), s.read);
     // While a read given up still runs, no new one is waited for; the margin is kept all the same.
     const std::int64_t wait = worker_.busy() ? 0 : s.failCost;
@@ -528,7 +551,9 @@ void PlaybackEngine::lookAt(std::int64_t at) {
     if (read.status == ReadStatus::NoMedia) return discGone();
     if (read.status == ReadStatus::Ok) return session_->scratch->succeeded(at);
     session_->scratch->failed(at, at + read.count);
-    session_->failCost = failCost(read);
+    // A look given up took its whole patience: the cost of the failing reads before it stands,
+    // so that the next look waits for as much sound ahead.
+    if (!read.late) session_->failCost = failCost(read);
     session_->lastFailure = read.lsn;
 }
 

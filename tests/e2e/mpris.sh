@@ -52,7 +52,11 @@ echo "ok: pause holds the place, play-pause goes on"
 "${CTL[@]}" next
 wait_for "title after next" "Second Thoughts" 3 meta xesam:title
 [ "$(meta xesam:trackNumber)" = 2 ] || fail "track number after next: $(meta xesam:trackNumber)"
-# Within a track's first second PREV steps back a track, as the button does.
+# Within a track's first second PREV steps back a track, as the button does. Paused at the
+# track's start the disc stays within that second however slowly the test goes on.
+"${CTL[@]}" pause
+wait_for "status before previous" Paused 3 "${CTL[@]}" status
+"${CTL[@]}" position 0
 "${CTL[@]}" previous
 wait_for "title after previous" "Morning Round" 3 meta xesam:title
 "${CTL[@]}" stop

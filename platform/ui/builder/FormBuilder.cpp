@@ -1,6 +1,7 @@
 #include "platform/ui/builder/FormBuilder.h"
 
 #include "platform/ui/builder/ClassRegistry.h"
+#include "platform/ui/builder/FontWarmUp.h"
 #include "platform/ui/controls/TControl.h"
 #include "platform/ui/form/TForm.h"
 
@@ -34,7 +35,11 @@ void FormBuilder::readComponents(const layout::Object& root) {
     try {
         form_.Name = root.name;
         applyProperties(form_, formClass(root), root);
-        for (const layout::Object& child : root.children) createComponent(child);
+        {
+            // The window's font is the one its scaling measures.
+            const FontWarmUp warmUp(form_.Font().toQFont());
+            for (const layout::Object& child : root.children) createComponent(child);
+        }
         form_.ScaleToScreen();
     } catch (...) {
         settlePictures();

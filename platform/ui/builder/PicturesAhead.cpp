@@ -40,24 +40,29 @@ void PicturesAhead::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return closed_ || next_ < jobs_.size(); });
-        if (next_ == jobs_.size()) return;  // closed, and every job taken
-        const std::size_t index = next_++;
-        const QString folder = jobs_[index].folder;
-        const std::string file = jobs_[index].file;
-        const std::string kind = jobs_[index].kind;
-        lock.unlock();
-        TPicture picture;
-        std::exception_ptr error;
-        try {
-            picture = readPictureFile(folder, file, kind);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        lock.lock();
-        // The vector may have grown meanwhile; the job is found again by its index.
-        jobs_[index].picture = std::move(picture);
-        jobs_[index].where.error = error;
+        if (!readNext(lock)) return;  // closed, and every job taken
     }
+}
+
+bool PicturesAhead::readNext(std::unique_lock<std::mutex>& lock) {
+    if (next_ == jobs_.size()) return false;
+    const std::size_t index = next_++;
+    const QString folder = jobs_[index].folder;
+    const std::string file = jobs_[index].file;
+    const std::string kind = jobs_[index].kind;
+    lock.unlock();
+    TPicture picture;
+    std::exception_ptr error;
+    try {
+        picture = readPictureFile(folder, file, kind);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    // The vector may have grown meanwhile; the job is found again by its index.
+    jobs_[index].picture = std::move(picture);
+    jobs_[index].where.error = error;
+    return true;
 }
 
 void PicturesAhead::stop() {
@@ -70,6 +75,13 @@ void PicturesAhead::stop() {
 }
 
 void PicturesAhead::finish(const std::function<void(const Failure&)>& fail) {
+    // The pictures the worker has not begun are read here: on a busy machine it may not have
+    // been given a processor yet, and the window would wait for it.
+    {
+        std::unique_lock lock(mutex_);
+        while (readNext(lock)) {
+        }
+    }
     stop();
     std::vector<Job> jobs = std::move(jobs_);
     jobs_.clear();

@@ -59,6 +59,9 @@ private:
     };
 
     void work();
+    // Reads the first picture no thread has taken, with `lock` released meanwhile; false when
+    // every picture is taken.
+    bool readNext(std::unique_lock<std::mutex>& lock);
     void stop();
 
     std::mutex mutex_;

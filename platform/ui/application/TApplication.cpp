@@ -41,8 +41,6 @@ TApplication::TApplication(int argc, char** argv)
     // The desktop finds the task-list name and icon through the desktop entry of this name.
     QApplication::setApplicationName(kProgramName);
     QGuiApplication::setDesktopFileName(kProgramName);
-    const QIcon icon(":/resources/mainicon.ico");
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
     // The main form's close listener ends the loop; a closing message box must not.
     QApplication::setQuitOnLastWindowClosed(false);
     setHandlerFailureReporter([this](std::exception_ptr error) { HandleException(error); });
@@ -71,7 +69,17 @@ void TApplication::buildForm(TForm& form, const char* layoutFile, const char* pi
              });
 }
 
+// The icon is read when the first window is about to show rather than with the toolkit: by
+// then the icon reader, which the window's own pictures load on their thread, is in memory.
+void TApplication::setWindowIcon() {
+    if (iconSet_) return;
+    iconSet_ = true;
+    const QIcon icon(":/resources/mainicon.ico");
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
+
 void TApplication::adoptForm(TForm* form) {
+    setWindowIcon();
     if (mainForm_ == nullptr) {
         mainForm_ = form;
         form->setCloseListener([this] { Terminate(); });

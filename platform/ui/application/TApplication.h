@@ -50,6 +50,8 @@ public:
 private:
     void buildForm(TForm& form, const char* layoutFile, const char* pictureFolder);
     void adoptForm(TForm* form);
+    // Gives every window from now on the program's icon; once.
+    void setWindowIcon();
     static ToolkitEnvironment settingsForTheToolkit();
 
     // The toolkit's settings in the environment, until it has read them. Set first, before the
@@ -64,6 +66,7 @@ private:
     // The end of the session (SIGTERM and its kin), heard from the first event loop on.
     std::unique_ptr<SessionEndSignals> sessionEnd_;
     TForm* mainForm_ = nullptr;
+    bool iconSet_ = false;
 };
 
 extern TApplication* Application;
@@ -76,6 +79,7 @@ void TApplication::CreateForm(T*& reference) {
         buildForm(*form, T::kLayoutFile, T::kPictureFolder);
     } catch (...) {
         reference = nullptr;
+        setWindowIcon();  // the failure box shows it
         throw;
     }
     adoptForm(insertComponent(std::move(form)));

@@ -14,9 +14,16 @@
 
 namespace builder {
 
+class PicturesAhead;
+
 // What a property setter may need besides the value.
 struct LoadContext {
     QString pictureFolder;
+    // Where pictures are decoded while the build goes on; null: each at once. The line and name
+    // of the property being read go with each picture, for its failure.
+    PicturesAhead* pictures = nullptr;
+    int line = 0;
+    std::string property;
 };
 
 using PropertySetter = std::function<void(TComponent&, const layout::Value&, const LoadContext&)>;

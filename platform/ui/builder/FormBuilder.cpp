@@ -1,6 +1,7 @@
 #include "platform/ui/builder/FormBuilder.h"
 
 #include "platform/ui/builder/ClassRegistry.h"
+#include "platform/ui/builder/FontWarmUp.h"
 #include "platform/ui/controls/TControl.h"
 #include "platform/ui/form/TForm.h"
 
@@ -12,21 +13,49 @@ FormBuilder::FormBuilder(TForm& form, const ClassRegistry& registry, std::string
       bindings_(form.bindings()),
       registry_(registry),
       fileName_(std::move(fileName)),
-      context_(std::move(context)) {}
+      context_(std::move(context)) {
+    context_.pictures = &pictures_;
+}
 
 void FormBuilder::fail(int line, const std::string& message) const {
     throw EReadError(fileName_ + ":" + std::to_string(line) + ": " + message);
 }
 
 void FormBuilder::build(const layout::Object& root, const std::function<void(TForm&)>& afterRead) {
-    form_.Name = root.name;
-    applyProperties(form_, formClass(root), root);
-    for (const layout::Object& child : root.children) createComponent(child);
-    form_.ScaleToScreen();
+    readComponents(root);
+    settlePictures();
     if (afterRead) afterRead(form_);
     // Hooks run in read order with no guard between them: a failure leaves the rest unrun.
     form_.Loaded();
     for (TComponent* component : created_) component->Loaded();
+}
+
+// A fault found here is reported after any picture named before it that cannot be read.
+void FormBuilder::readComponents(const layout::Object& root) {
+    try {
+        form_.Name = root.name;
+        applyProperties(form_, formClass(root), root);
+        {
+            // The window's font is the one its scaling measures.
+            const FontWarmUp warmUp(form_.Font().toQFont());
+            for (const layout::Object& child : root.children) createComponent(child);
+        }
+        form_.ScaleToScreen();
+    } catch (...) {
+        settlePictures();
+        throw;
+    }
+}
+
+// A picture's failure is reported as it would have been had it been decoded where it is named.
+void FormBuilder::settlePictures() {
+    pictures_.finish([this](const PicturesAhead::Failure& failure) {
+        try {
+            std::rethrow_exception(failure.error);
+        } catch (const EReadError& e) {
+            fail(failure.line, "Invalid value for " + failure.property + ": " + e.Message());
+        }
+    });
 }
 
 // The root names the window's own class, which need not be registered: its properties are
@@ -79,6 +108,8 @@ void FormBuilder::applyProperties(TComponent& component, const ClassInfo& info,
         if (!setter)
             fail(property.line,
                  "Property " + property.name + " of " + info.name + " does not exist");
+        context_.line = property.line;
+        context_.property = property.name;
         try {
             (*setter)(component, property.value, context_);
         } catch (const EReadError& e) {

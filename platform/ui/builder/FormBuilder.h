@@ -8,6 +8,7 @@
 
 #include "platform/ui/base/FormBindings.h"
 #include "platform/ui/builder/ClassInfo.h"
+#include "platform/ui/builder/PicturesAhead.h"
 
 class TForm;
 
@@ -22,7 +23,8 @@ public:
                 LoadContext context);
 
     // Reads the window's properties and components, scales, runs `afterRead` (if set), then
-    // runs the loaded hooks.
+    // runs the loaded hooks. Pictures are decoded on a thread of their own meanwhile and reach
+    // their controls before `afterRead`.
     void build(const layout::Object& root, const std::function<void(TForm&)>& afterRead = {});
 
 private:
@@ -33,6 +35,8 @@ private:
                          const layout::Object& object);
     void bindEvent(TComponent& component, const EventSetter& setter,
                    const layout::Property& property);
+    void readComponents(const layout::Object& root);
+    void settlePictures();
     [[noreturn]] void fail(int line, const std::string& message) const;
 
     TForm& form_;
@@ -41,6 +45,7 @@ private:
     std::string fileName_;
     LoadContext context_;
     std::vector<TComponent*> created_;
+    PicturesAhead pictures_;
 };
 
 }  // namespace builder

@@ -1,14 +1,12 @@
 #include "platform/ui/builder/StandardClasses.h"
 
-#include <QFile>
-
 #include "platform/ui/builder/ClassRegistry.h"
+#include "platform/ui/builder/PicturesAhead.h"
 #include "platform/ui/controls/TButton.h"
 #include "platform/ui/controls/TImage.h"
 #include "platform/ui/controls/TLabel.h"
 #include "platform/ui/controls/TTimer.h"
 #include "platform/ui/form/TForm.h"
-#include "platform/ui/picture/TPicture.h"
 
 namespace builder {
 namespace {
@@ -98,19 +96,16 @@ void registerControl(ClassRegistry& registry) {
 }
 
 // The picture file lies in the picture folder; it is wrapped in a block as the layout would
-// hold it, so that the picture's own checks of the data apply.
+// hold it, so that the picture's own checks of the data apply. A build that decodes pictures
+// meanwhile hands the picture to the control when it finishes.
 void loadPicture(TImage& image, const layout::Value& value, const LoadContext& context) {
     const layout::PictureRef& ref = readPicture(value);
-    QFile file(context.pictureFolder + "/" + QString::fromStdString(ref.file));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError("picture file " + ref.file + " not found");
-    // Resources and plain files can be mapped; only the block is a copy.
-    const qint64 size = file.size();
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                                             static_cast<qsizetype>(size))
-                                   : file.readAll();
-    image.LoadPicture(TPicture::makeBlock(ref.kind, data));
+    if (context.pictures) {
+        context.pictures->add(image, context.pictureFolder, ref.file, ref.kind, context.line,
+                              context.property);
+        return;
+    }
+    image.SetPicture(readPictureFile(context.pictureFolder, ref.file, ref.kind));
 }
 
 void registerPictureAndText(ClassRegistry& registry) {

@@ -1,7 +1,9 @@
 #include "platform/ui/controls/TImage.h"
 
-void TImage::LoadPicture(const QByteArray& block) {
-    picture_.LoadFromBlock(block);
+#include <utility>
+
+void TImage::SetPicture(TPicture picture) {
+    picture_ = std::move(picture);
     Invalidate();
 }
 

@@ -11,8 +11,8 @@ public:
 
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
-    // Decodes a picture block into the control and repaints it.
-    void LoadPicture(const QByteArray& block);
+    // Takes a decoded picture and repaints.
+    void SetPicture(TPicture picture);
 
     bool Center() const { return center_; }
     void SetCenter(bool center);

@@ -79,6 +79,26 @@ TEST(LayoutErrorTest, DamagedPicturesRaiseInvalidGraphic) {
         "EInvalidGraphic: Icon image is not valid");
 }
 
+// Pictures are decoded while the rest of the layout is read: a bad one is still the fault
+// reported when a later line has one too, and pictures after it never reach their controls.
+TEST(LayoutErrorTest, ABadPictureIsReportedBeforeLaterFaults) {
+    QTemporaryDir dir;
+    writeFile(dir, "bad.bmp", QByteArray("XM") + QByteArray(100, '\0'));
+    EXPECT_EQ(loadError("@TForm1 F {\n @TImage I { Picture: TBitmap \"bad.bmp\" }\n"
+                        " @TLabel L { Foo: 1 }\n}\n",
+                        {}, dir.path()),
+              "EInvalidGraphic: Bitmap image is not valid");
+    EXPECT_EQ(
+        loadError("@TForm1 F {\n @TImage I { Picture: TIcon \"gone.ico\" }\n"
+                  " @TImage J { Picture: TBitmap \"bad.bmp\" }\n @TFoo X {}\n}\n",
+                  {}, dir.path()),
+        "EReadError: test.layout:2: Invalid value for Picture: picture file gone.ico not found");
+    EXPECT_EQ(loadError("@TForm1 F {\n @TLabel L { Foo: 1 }\n"
+                        " @TImage I { Picture: TBitmap \"bad.bmp\" }\n}\n",
+                        {}, dir.path()),
+              "EReadError: test.layout:2: Property Foo of TLabel does not exist");
+}
+
 // A window that declares fields wants one of the right type for every component.
 TEST(LayoutErrorTest, FieldsAreCheckedByNameAndType) {
     QTemporaryDir dir;

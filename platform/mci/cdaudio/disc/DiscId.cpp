@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/mci/cdaudio/base/LateLibrary.h"
+
 namespace cdaudio {
 namespace {
 
@@ -16,8 +18,30 @@ constexpr int kSessionGapSectors = 11400;
 // The shortest track a disc may hold: 4 s.
 constexpr int kShortestTrack = 300;
 
+// The disc ID library, loaded when an ID is first asked for rather than linked: the window
+// shows before any disc is named, and every start paid for loading it.
+struct DiscIdLibrary {
+    decltype(&::discid_new) create;
+    decltype(&::discid_free) free;
+    decltype(&::discid_put) put;
+    decltype(&::discid_get_id) id;
+};
+
+const DiscIdLibrary* discIdLibrary() {
+    static const LateLibrary<DiscIdLibrary> loaded =
+        loadLateLibrary<DiscIdLibrary>("libdiscid.so.0", [](void* handle, DiscIdLibrary& library) {
+            return resolveFunction(handle, "discid_new", library.create) &&
+                   resolveFunction(handle, "discid_free", library.free) &&
+                   resolveFunction(handle, "discid_put", library.put) &&
+                   resolveFunction(handle, "discid_get_id", library.id);
+        });
+    std::string ignored;
+    return tableOf(loaded, ignored);
+}
+
 struct DiscIdFree {
-    void operator()(DiscId* d) const { discid_free(d); }
+    const DiscIdLibrary* library;
+    void operator()(DiscId* d) const { library->free(d); }
 };
 
 // The table with the audio ending where the driver ends it: on a drive where the audio
@@ -77,13 +101,15 @@ std::string tocParameterOf(const IdTable& table) {
 }
 
 std::string discIdOf(const IdTable& table) {
-    std::unique_ptr<DiscId, DiscIdFree> disc(discid_new());
+    const DiscIdLibrary* library = discIdLibrary();
+    if (library == nullptr) return {};
+    std::unique_ptr<DiscId, DiscIdFree> disc(library->create(), DiscIdFree{library});
     if (!disc) return {};
     std::array<int, 100> offsets = table.starts;
     offsets[0] = table.leadOut;
     // libdiscid checks the table itself (track numbers, ascending starts, lead-out last).
-    if (discid_put(disc.get(), table.first, table.last, offsets.data()) == 0) return {};
-    const char* id = discid_get_id(disc.get());
+    if (library->put(disc.get(), table.first, table.last, offsets.data()) == 0) return {};
+    const char* id = library->id(disc.get());
     return id != nullptr ? std::string(id) : std::string();
 }
 

@@ -35,7 +35,8 @@ std::vector<IdTable> idTablesOf(const DiscToc& toc);
 // The first of them.
 std::optional<IdTable> idTableOf(const DiscToc& toc);
 
-// The ID of a table (28 characters), or empty text when the table is not one of an audio CD.
+// The ID of a table (28 characters), or empty text when the table is not one of an audio CD
+// (or the disc ID library is missing).
 std::string discIdOf(const IdTable& table);
 
 // The table as the web service's `toc` parameter: the first and last track, the lead-out and

@@ -5,7 +5,6 @@
 // was built with while it looks for devices, and one of them creates database files in shared
 // memory even when it has no server; the player writes no files.
 
-#include <alsa/asoundlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/mci/cdaudio/base/PcmFormat.h"
+#include "platform/mci/cdaudio/output/AlsaLibrary.h"
 #include "platform/mci/cdaudio/output/OutputBackends.h"
 
 namespace cdaudio {
@@ -32,10 +32,16 @@ constexpr unsigned kPeriods = 2;
 // first read is under way, a slow drive).
 constexpr int kUnderrunRetryMilliseconds = 10;
 
+// Only called once start() has loaded the library.
+const AlsaLibrary& alsa() {
+    std::string ignored;
+    return *loadAlsaLibrary(ignored);
+}
+
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 std::string describe(const char* what, int error) {
-    return std::string(what) + ": " + snd_strerror(error);
+    return std::string(what) + ": " + alsa().snd_strerror(error);
 }
 
 class AlsaOutput final : public AudioOutput {
@@ -76,15 +82,15 @@ private:
 };
 
 std::string AlsaOutput::open() {
-    snd_lib_error_set_handler(dropAlsaMessage);
+    alsa().snd_lib_error_set_handler(dropAlsaMessage);
     if (wakeFd_ < 0) return "no event descriptor for the sound writer";
-    if (int e = snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0); e < 0) {
+    if (int e = alsa().snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0); e < 0) {
         pcm_ = nullptr;
         return describe("no output device", e);
     }
     snd_pcm_uframes_t bufferSize = 0;
     if (std::string problem = configure(bufferSize); !problem.empty()) {
-        snd_pcm_close(pcm_);
+        alsa().snd_pcm_close(pcm_);
         pcm_ = nullptr;
         return problem;
     }
@@ -97,29 +103,29 @@ std::string AlsaOutput::open() {
 // soon as a period is in it, not once it is full: after a jump the new sound is heard while the
 // buffer still fills, even from a slow drive.
 std::string AlsaOutput::configure(snd_pcm_uframes_t& bufferSize) {
-    snd_pcm_hw_params_t* hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
+    std::vector<unsigned char> hwSpace(alsa().snd_pcm_hw_params_sizeof());
+    auto* hw = reinterpret_cast<snd_pcm_hw_params_t*>(hwSpace.data());
     unsigned bufferTime = kLatencyMicroseconds;
     unsigned periods = kPeriods;
-    int e = snd_pcm_hw_params_any(pcm_, hw);
-    if (e >= 0) e = snd_pcm_hw_params_set_rate_resample(pcm_, hw, 1);
-    if (e >= 0) e = snd_pcm_hw_params_set_access(pcm_, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
-    if (e >= 0) e = snd_pcm_hw_params_set_format(pcm_, hw, SND_PCM_FORMAT_S16_LE);
-    if (e >= 0) e = snd_pcm_hw_params_set_channels(pcm_, hw, 2);
-    if (e >= 0) e = snd_pcm_hw_params_set_rate(pcm_, hw, kSampleRate, 0);
+    int e = alsa().snd_pcm_hw_params_any(pcm_, hw);
+    if (e >= 0) e = alsa().snd_pcm_hw_params_set_rate_resample(pcm_, hw, 1);
+    if (e >= 0) e = alsa().snd_pcm_hw_params_set_access(pcm_, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
+    if (e >= 0) e = alsa().snd_pcm_hw_params_set_format(pcm_, hw, SND_PCM_FORMAT_S16_LE);
+    if (e >= 0) e = alsa().snd_pcm_hw_params_set_channels(pcm_, hw, 2);
+    if (e >= 0) e = alsa().snd_pcm_hw_params_set_rate(pcm_, hw, kSampleRate, 0);
     if (e < 0) return describe("the output refused 44.1 kHz 16-bit stereo", e);
-    e = snd_pcm_hw_params_set_buffer_time_near(pcm_, hw, &bufferTime, nullptr);
-    if (e >= 0) e = snd_pcm_hw_params_set_periods_near(pcm_, hw, &periods, nullptr);
-    if (e >= 0) e = snd_pcm_hw_params(pcm_, hw);
-    if (e >= 0) e = snd_pcm_get_params(pcm_, &bufferSize, &period_);
+    e = alsa().snd_pcm_hw_params_set_buffer_time_near(pcm_, hw, &bufferTime, nullptr);
+    if (e >= 0) e = alsa().snd_pcm_hw_params_set_periods_near(pcm_, hw, &periods, nullptr);
+    if (e >= 0) e = alsa().snd_pcm_hw_params(pcm_, hw);
+    if (e >= 0) e = alsa().snd_pcm_get_params(pcm_, &bufferSize, &period_);
     if (e < 0) return describe("the output refused its buffer settings", e);
-    snd_pcm_sw_params_t* sw = nullptr;
-    snd_pcm_sw_params_alloca(&sw);
-    e = snd_pcm_sw_params_current(pcm_, sw);
-    if (e >= 0) e = snd_pcm_sw_params_set_start_threshold(pcm_, sw, period_);
-    if (e >= 0) e = snd_pcm_sw_params_set_avail_min(pcm_, sw, period_);
-    if (e >= 0) e = snd_pcm_sw_params(pcm_, sw);
-    if (e >= 0) e = snd_pcm_nonblock(pcm_, 1);
+    std::vector<unsigned char> swSpace(alsa().snd_pcm_sw_params_sizeof());
+    auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(swSpace.data());
+    e = alsa().snd_pcm_sw_params_current(pcm_, sw);
+    if (e >= 0) e = alsa().snd_pcm_sw_params_set_start_threshold(pcm_, sw, period_);
+    if (e >= 0) e = alsa().snd_pcm_sw_params_set_avail_min(pcm_, sw, period_);
+    if (e >= 0) e = alsa().snd_pcm_sw_params(pcm_, sw);
+    if (e >= 0) e = alsa().snd_pcm_nonblock(pcm_, 1);
     if (e < 0) return describe("the output refused its buffer settings", e);
     return {};
 }
@@ -127,6 +133,7 @@ std::string AlsaOutput::configure(snd_pcm_uframes_t& bufferSize) {
 std::string AlsaOutput::start(Render render, Failure onFailure) {
     render_ = std::move(render);
     onFailure_ = std::move(onFailure);
+    if (std::string problem; !loadAlsaLibrary(problem)) return problem;
     if (std::string problem = open(); !problem.empty()) return problem;
     takeWake();
     stopping_ = false;
@@ -141,8 +148,8 @@ void AlsaOutput::stop() {
     if (writer_.joinable()) writer_.join();
     // What the device still holds is never heard: counted as the stop finds it.
     measureLatency();
-    snd_pcm_drop(pcm_);
-    snd_pcm_close(pcm_);
+    alsa().snd_pcm_drop(pcm_);
+    alsa().snd_pcm_close(pcm_);
     pcm_ = nullptr;
 }
 
@@ -166,7 +173,7 @@ void AlsaOutput::run() {
 // One round: a period when there is room, or a render of nothing when only woken (to learn of
 // a restart). Answers false once the device has failed.
 bool AlsaOutput::fill(bool woken, std::vector<std::int16_t>& buffer) {
-    const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    const snd_pcm_sframes_t room = alsa().snd_pcm_avail_update(pcm_);
     if (room < 0) return recover(room);
     const bool hasRoom = static_cast<snd_pcm_uframes_t>(room) >= period_;
     if (!hasRoom && !woken) {
@@ -179,8 +186,8 @@ bool AlsaOutput::fill(bool woken, std::vector<std::int16_t>& buffer) {
     const Rendered r = render_(buffer.data(), asked);
     if (r.restart) {
         // What the device holds belongs to a play the listener has left: it is never heard.
-        snd_pcm_drop(pcm_);
-        if (int e = snd_pcm_prepare(pcm_); e < 0 && !recover(e)) return false;
+        alsa().snd_pcm_drop(pcm_);
+        if (int e = alsa().snd_pcm_prepare(pcm_); e < 0 && !recover(e)) return false;
         if (!hasRoom) return true;  // the next round has the whole buffer as room
     }
     // Silence in front of sound that is late would only delay it: keep the sound, ask again.
@@ -194,7 +201,7 @@ bool AlsaOutput::fill(bool woken, std::vector<std::int16_t>& buffer) {
 bool AlsaOutput::write(const std::int16_t* samples, std::size_t frames) {
     std::size_t done = 0;
     while (done < frames && !stopping_.load()) {
-        const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples + done * 2, frames - done);
+        const snd_pcm_sframes_t n = alsa().snd_pcm_writei(pcm_, samples + done * 2, frames - done);
         if (n == -EAGAIN) {
             waitForDevice();
         } else if (n < 0) {
@@ -207,8 +214,8 @@ bool AlsaOutput::write(const std::int16_t* samples, std::size_t frames) {
 }
 
 bool AlsaOutput::recover(snd_pcm_sframes_t error) {
-    if (snd_pcm_recover(pcm_, static_cast<int>(error), 1) >= 0) return true;
-    fail(snd_strerror(static_cast<int>(error)));
+    if (alsa().snd_pcm_recover(pcm_, static_cast<int>(error), 1) >= 0) return true;
+    fail(alsa().snd_strerror(static_cast<int>(error)));
     return false;
 }
 
@@ -216,7 +223,7 @@ bool AlsaOutput::recover(snd_pcm_sframes_t error) {
 // tell, the most it could hold counts.
 void AlsaOutput::measureLatency() {
     snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) {
+    if (alsa().snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) {
         latency_ = std::max(latency_.load(), bufferSize_ + static_cast<std::int64_t>(period_));
         return;
     }
@@ -230,11 +237,11 @@ bool AlsaOutput::takeWake() {
 
 // Waits for room in the device or a wake, whichever comes first.
 void AlsaOutput::waitForDevice() {
-    const int deviceFds = snd_pcm_poll_descriptors_count(pcm_);
+    const int deviceFds = alsa().snd_pcm_poll_descriptors_count(pcm_);
     std::vector<pollfd> fds(static_cast<std::size_t>(std::max(deviceFds, 0)) + 1);
     fds[0] = {wakeFd_, POLLIN, 0};
-    const int n = deviceFds > 0 ? snd_pcm_poll_descriptors(pcm_, fds.data() + 1,
-                                                           static_cast<unsigned>(deviceFds))
+    const int n = deviceFds > 0 ? alsa().snd_pcm_poll_descriptors(pcm_, fds.data() + 1,
+                                                                  static_cast<unsigned>(deviceFds))
                                 : 0;
     // A device that cannot be polled is looked at again a period later.
     const int timeout = n > 0 ? -1 : static_cast<int>(period_ * 1000 / kSampleRate);
@@ -243,7 +250,8 @@ void AlsaOutput::waitForDevice() {
     // them (a plugin's descriptor stays readable until asked).
     unsigned short events = 0;
     if (n > 0)
-        snd_pcm_poll_descriptors_revents(pcm_, fds.data() + 1, static_cast<unsigned>(n), &events);
+        alsa().snd_pcm_poll_descriptors_revents(pcm_, fds.data() + 1, static_cast<unsigned>(n),
+                                                &events);
     if (fds[0].revents != 0) wake();  // keep the wake for the next round to see
 }
 

@@ -104,8 +104,16 @@ CONF
 start_player "$DISC/demo.cue"
 # On the bus before it is asked to play, as a play sent before would reach no player.
 wait_for "status on ALSA at start" Stopped 3 "${CTL[@]}" status
+# ALSA's null device takes the sound as fast as it comes, so the disc may have played out
+# before any look at the status: the player's announcement of Playing shows that it played.
+dbus-monitor --session "type='signal',interface='org.freedesktop.DBus.Properties'" \
+    >"$E2E_TMP/alsa-signals.log" 2>&1 &
+E2E_PIDS+=($!)
+for _ in $(seq 100); do grep -q 'member=NameLost' "$E2E_TMP/alsa-signals.log" && break; sleep 0.05; done
+grep -q 'member=NameLost' "$E2E_TMP/alsa-signals.log" || fail "the bus monitor did not start"
 "${CTL[@]}" play
-wait_for "status on ALSA after play" Playing 3 "${CTL[@]}" status
+for _ in $(seq 30); do grep -q '"Playing"' "$E2E_TMP/alsa-signals.log" && break; sleep 0.1; done
+grep -q '"Playing"' "$E2E_TMP/alsa-signals.log" || fail "no Playing announced on ALSA after play"
 "${CTL[@]}" volume 0.3 || true
 wait_for "volume on ALSA" 1.000000 3 "${CTL[@]}" volume
 echo "ok: on ALSA's default device the volume stays 1"

@@ -38,6 +38,8 @@ void PicturesAhead::add(TImage& image, const QString& folder, const std::string&
 
 void PicturesAhead::work() {
     std::unique_lock lock(mutex_);
+    if (calledOff_) return;
+    begun_ = true;
     for (;;) {
         wake_.wait(lock, [this] { return closed_ || next_ < jobs_.size(); });
         if (!readNext(lock)) return;  // closed, and every job taken
@@ -75,11 +77,16 @@ void PicturesAhead::stop() {
 }
 
 void PicturesAhead::finish(const std::function<void(const Failure&)>& fail) {
-    // The pictures the worker has not begun are read here: on a busy machine it may not have
-    // been given a processor yet, and the window would wait for it.
+    // A worker that has not begun is called off and the pictures are read here: on a busy
+    // machine it may not have been given a processor yet, and the window would wait for it. One
+    // that has begun is waited for, so that two threads never decode at once: they would meet
+    // in the toolkit's image readers, whose locks the thread checker cannot see.
     {
         std::unique_lock lock(mutex_);
-        while (readNext(lock)) {
+        if (!begun_) {
+            calledOff_ = true;
+            while (readNext(lock)) {
+            }
         }
     }
     stop();
@@ -87,6 +94,8 @@ void PicturesAhead::finish(const std::function<void(const Failure&)>& fail) {
     jobs_.clear();
     next_ = 0;
     closed_ = false;
+    begun_ = false;
+    calledOff_ = false;
     for (Job& job : jobs) {
         if (job.where.error) fail(job.where);
         job.image->SetPicture(std::move(job.picture));

@@ -66,9 +66,11 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Job> jobs_;  // guarded by mutex_ (the worker fills in each job's result)
-    std::size_t next_ = 0;   // the first job not yet taken by the worker; guarded by mutex_
-    bool closed_ = false;    // no more jobs; guarded by mutex_
+    std::vector<Job> jobs_;   // guarded by mutex_ (the worker fills in each job's result)
+    std::size_t next_ = 0;    // the first job not yet taken by the worker; guarded by mutex_
+    bool closed_ = false;     // no more jobs; guarded by mutex_
+    bool begun_ = false;      // the worker has begun; guarded by mutex_
+    bool calledOff_ = false;  // the worker must not begin; guarded by mutex_
     std::thread worker_;
 };
 

@@ -9,6 +9,11 @@ set -euo pipefail
 E2E_TMP=$(mktemp -d "${E2E_TMP_ROOT:-/tmp}/rizur-e2e.XXXXXX")
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
+# The session bus is where start_session_bus puts it; until then there is none. Without an
+# address the bus library would try to start a bus itself, forking the player while its other
+# threads run: under AddressSanitizer the child can then hang on the allocator's lock before it
+# runs anything, and the player waits for it.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 # No test reaches the real disc database: its servers are a closed port on this machine unless a
 # test starts a stand-in, and the cache is the test's own.
 export XDG_CACHE_HOME="$HOME/.cache"

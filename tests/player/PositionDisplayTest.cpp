@@ -81,11 +81,13 @@ TEST_F(PlayerWindowFixture, AnUnchangedPositionRepaintsNothing) {
 }
 
 TEST_F(PlayerWindowFixture, TheTimerTicksOnItsOwnOnceASecond) {
+    // Started before the window is built, as the timer starts within the build: no slowness of
+    // the build can bring the first tick sooner than an interval after it.
+    QElapsedTimer clock;
+    clock.start();
     buildWindow();
     fake.disc.position = tmsf(6, 1, 2);
     EXPECT_EQ(form->Timer1->Interval(), 1000u);
-    QElapsedTimer clock;
-    clock.start();
     while (form->Label10->Caption() == "--" && clock.elapsed() < 3000) QTest::qWait(20);
     EXPECT_EQ(form->Label10->Caption(), "06");
     EXPECT_EQ(form->Label11->Caption(), "01:02");
